@@ -1,0 +1,2 @@
+-- placeholder, being written
+create table tSoftInfo (softname text);

@@ -1,0 +1,1 @@
+insert into tSoftInfo (softname) values ('x');
