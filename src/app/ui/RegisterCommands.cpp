@@ -1,9 +1,11 @@
 #include "app/ui/CommandRegistry.h"
 
-// One line per subsystem that has windows to open.
-void RegisterAppCommands();
+// One line per group of commands whose windows are built.
+void RegisterUserCommands();
+void RegisterOptionCommands();
 
 void RegisterAllCommands()
 {
-    RegisterAppCommands();
+    RegisterUserCommands();
+    RegisterOptionCommands();
 }

@@ -1,6 +1,0 @@
-#include "app/ui/CommandRegistry.h"
-
-// Commands of the application shell (users, options, company, …).
-void RegisterAppCommands()
-{
-}

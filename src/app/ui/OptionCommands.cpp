@@ -1,0 +1,6 @@
+#include "app/ui/CommandRegistry.h"
+
+// SetOption, SetCompany.
+void RegisterOptionCommands()
+{
+}
