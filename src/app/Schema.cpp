@@ -4,6 +4,8 @@
 #include "app/Passwords.h"
 
 #include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QSqlRecord>
 
 static void initResources() { Q_INIT_RESOURCE(core); }
@@ -73,15 +75,23 @@ bool HasSchema(const Database& db)
     return false;
 }
 
+// Script statements run unprepared: PostgreSQL cannot prepare DDL, and scripts bind no values.
+static void execScriptStatement(const Database& db, const QString& stmt)
+{
+    QSqlQuery q(db.handle());
+    if (!q.exec(stmt))
+        throw DbError(q.lastError().text() + QStringLiteral("\n") + stmt);
+}
+
 void CreateDatabase(const Database& db)
 {
     if (HasSchema(db))
         throw DbError(QStringLiteral("数据库中已经有本系统的数据表，不能重复创建"));
     Transaction tr(db);
     for (const QString& stmt : SplitStatements(SchemaScript(db.kind())))
-        ExecSql(db, stmt);
+        execScriptStatement(db, stmt);
     for (const QString& stmt : SplitStatements(SeedScript()))
-        ExecSql(db, stmt);
+        execScriptStatement(db, stmt);
     tr.commit();
 }
 
