@@ -44,6 +44,12 @@ QSqlQuery prepareAndRun(const Database& db, const QString& sql, const QVariantLi
         throw DbError(QStringLiteral("数据库未连接"));
     QSqlQuery q(h);
     q.setForwardOnly(false);
+    // Statements without values run unprepared: PostgreSQL cannot prepare DDL.
+    if (params.isEmpty()) {
+        if (!q.exec(sql))
+            throw DbError(q.lastError().text() + QStringLiteral("\n") + sql);
+        return q;
+    }
     if (!q.prepare(sql))
         throw DbError(q.lastError().text() + QStringLiteral("\n") + sql);
     for (const QVariant& p : params)
