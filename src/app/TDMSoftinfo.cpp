@@ -44,14 +44,13 @@ void TDMSoftinfo::save(const SoftOptions& o) const
 {
     Transaction tr(m_db);
     const int n = ExecSql(m_db,
-                          QStringLiteral("update tSoftInfo set softname=?, dotprice=?, dotnumber=?, dotmoney=?, "
-                                         "goodscodecheck=?, goodscode=?, custcodecheck=?, custcode=?, "
-                                         "defaultmeterialdepot=?, defaultdepot=?, defaultdepart=?, defaultsupply=?, "
-                                         "defaultcust=?, fuchuku=?, memoryprice=?, bigunit=?"),
-                          {o.softName, o.dotPrice, o.dotNumber, o.dotMoney, o.goodsCodeCheck ? 1 : 0, o.goodsCode,
-                           o.custCodeCheck ? 1 : 0, o.custCode, o.defaultMeterialDepot, o.defaultDepot,
-                           o.defaultDepart, o.defaultSupply, o.defaultCust, o.fuchuku ? 1 : 0, o.memoryPrice ? 1 : 0,
-                           o.bigUnit ? 1 : 0});
+        QStringLiteral("update tSoftInfo set softname=?, dotprice=?, dotnumber=?, dotmoney=?, "
+                       "goodscodecheck=?, goodscode=?, custcodecheck=?, custcode=?, "
+                       "defaultmeterialdepot=?, defaultdepot=?, defaultdepart=?, defaultsupply=?, "
+                       "defaultcust=?, fuchuku=?, memoryprice=?, bigunit=?"),
+        { o.softName, o.dotPrice, o.dotNumber, o.dotMoney, o.goodsCodeCheck ? 1 : 0, o.goodsCode,
+            o.custCodeCheck ? 1 : 0, o.custCode, o.defaultMeterialDepot, o.defaultDepot, o.defaultDepart,
+            o.defaultSupply, o.defaultCust, o.fuchuku ? 1 : 0, o.memoryPrice ? 1 : 0, o.bigUnit ? 1 : 0 });
     if (n != 1)
         throw DbError(QStringLiteral("系统设置行不存在或不唯一"));
     tr.commit();

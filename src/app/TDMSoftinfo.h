@@ -24,14 +24,20 @@ struct SoftOptions {
     bool fuchuku = false;
     bool memoryPrice = false;
     bool bigUnit = false;
+
+    bool operator==(const SoftOptions&) const = default;
 };
 
 // Reads and writes the options row. Readers always get the stored values.
 class TDMSoftinfo {
 public:
-    explicit TDMSoftinfo(const Database& db) : m_db(db) {}
+    explicit TDMSoftinfo(const Database& db)
+        : m_db(db)
+    {
+    }
     SoftOptions load() const;
-    // Writes every option in one transaction; throws DbError on failure (nothing is changed then).
+    // Writes every option but the two version texts in one transaction; throws DbError on failure
+    // (nothing is changed then).
     void save(const SoftOptions& options) const;
 
 private:

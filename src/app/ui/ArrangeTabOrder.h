@@ -1,0 +1,10 @@
+#pragma once
+
+class QWidget;
+
+// Gives the child controls of `container` their tab order by screen position: smaller top edge
+// first, then smaller left edge; equal positions keep their creation order. With `recursive`
+// the controls inside child containers (group boxes, pages, panels) are ordered the same way;
+// without it each child keeps the order of its own controls. Call it once the window is built;
+// a window not shown yet is arranged when it is first shown, when its layouts have placed everything.
+void ArrangeTabOrder(QWidget* container, bool recursive = true);
