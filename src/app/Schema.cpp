@@ -3,6 +3,7 @@
 #include "app/DbError.h"
 #include "app/Passwords.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -64,7 +65,16 @@ QString SchemaScript(DbKind kind)
                                                    : QStringLiteral(":/sql/schema_sqlite.sql"));
 }
 
-QString SeedScript() { return readResource(QStringLiteral(":/sql/seed.sql")); }
+QString SeedScript()
+{
+    // seed.sql first, then each area's own seed file (seed_<area>.sql) in name order.
+    QString script = readResource(QStringLiteral(":/sql/seed.sql"));
+    QStringList extra = QDir(QStringLiteral(":/sql")).entryList({ QStringLiteral("seed_*.sql") }, QDir::Files);
+    extra.sort();
+    for (const QString& name : std::as_const(extra))
+        script += u'\n' + readResource(QStringLiteral(":/sql/") + name);
+    return script;
+}
 
 bool HasSchema(const Database& db)
 {

@@ -1,0 +1,261 @@
+#include "masterdata/TdmCustom.h"
+
+#include "app/DbError.h"
+#include "app/ListRoutines.h"
+#include "app/Numbering.h"
+
+#include <QSqlRecord>
+
+namespace {
+
+// The text columns a save writes, in statement order (all trimmed but the memo).
+const QStringList kTextColumns = {
+    QStringLiteral("custcode"),
+    QStringLiteral("custname"),
+    QStringLiteral("zone"),
+    QStringLiteral("py"),
+    QStringLiteral("custtype"),
+    QStringLiteral("typecode"),
+    QStringLiteral("zip"),
+    QStringLiteral("fr"),
+    QStringLiteral("tel"),
+    QStringLiteral("mobile"),
+    QStringLiteral("fax"),
+    QStringLiteral("contact"),
+    QStringLiteral("website"),
+    QStringLiteral("email"),
+    QStringLiteral("address"),
+    QStringLiteral("carriageaddress"),
+    QStringLiteral("accountname"),
+    QStringLiteral("companycode"),
+    QStringLiteral("bankname"),
+    QStringLiteral("account"),
+    QStringLiteral("taxcode"),
+    QStringLiteral("memo"),
+    QStringLiteral("maker"),
+    QStringLiteral("editor"),
+};
+
+// Every column of tCustom: the only columns a search may name.
+bool isCustomColumn(const QString& field)
+{
+    const QString f = field.toLower();
+    return kTextColumns.contains(f) || f == QLatin1String("id") || f == QLatin1String("startmoneys")
+        || f == QLatin1String("startmoneyf");
+}
+
+QVariantList textValues(const CustomRecord& r)
+{
+    auto t = [](const QString& s) { return QVariant(s.trimmed()); };
+    return { t(r.custcode), t(r.custname), t(r.zone), t(r.py), t(r.custtype), t(r.typecode), t(r.zip), t(r.fr),
+        t(r.tel), t(r.mobile), t(r.fax), t(r.contact), t(r.website), t(r.email), t(r.address),
+        t(r.carriageaddress), t(r.accountname), t(r.companycode), t(r.bankname), t(r.account), t(r.taxcode),
+        QVariant(r.memo), t(r.maker), t(r.editor) };
+}
+
+// A like pattern that finds the text anywhere, its own % and _ taken literally (escape "\").
+QString containsPattern(const QString& text)
+{
+    QString escaped = text;
+    escaped.replace(u'\\', QStringLiteral("\\\\")).replace(u'%', QStringLiteral("\\%")).replace(u'_', QStringLiteral("\\_"));
+    return u'%' + escaped + u'%';
+}
+
+QString str(const QSqlRecord& rec, const char* field)
+{
+    return rec.value(QLatin1String(field)).toString().trimmed();
+}
+
+} // namespace
+
+QSqlQuery TdmCustom::openList(const CustomFilter& filter) const
+{
+    QString sql = QStringLiteral("select * from tCustom where custname is not null");
+    QVariantList params;
+    if (!filter.searchField.isEmpty() && !filter.searchText.isEmpty()) {
+        if (!isCustomColumn(filter.searchField))
+            throw DbError(QStringLiteral("往来单位没有“%1”这一列，不能按它查询").arg(filter.searchField));
+        sql += QStringLiteral(" and %1 %2 ? escape '\\'")
+                   .arg(m_db.asText(ColumnSql(filter.searchField)), m_db.likeOp());
+        params << containsPattern(filter.searchText);
+    }
+    if (!filter.typeCode.isEmpty()) {
+        sql += QStringLiteral(" and typecode like ?");
+        params << filter.typeCode + u'%';
+    }
+    sql += QStringLiteral(" order by id");
+    return OpenSql(m_db, sql, params);
+}
+
+QStringList TdmCustom::searchTitles() const
+{
+    QSqlQuery q = OpenSql(m_db,
+        QStringLiteral("select \"name\" from tFieldShow where tablename = ? order by showid"), { QStringLiteral("cust") });
+    QStringList out;
+    while (q.next())
+        out << q.value(0).toString();
+    return out;
+}
+
+QString TdmCustom::searchField(const QString& title) const
+{
+    return ScalarSql(m_db, QStringLiteral("select field from tFieldShow where tablename = ? and \"name\" = ?"),
+        { QStringLiteral("cust"), title })
+        .toString()
+        .trimmed();
+}
+
+QString TdmCustom::newCode(const QString& prefix) const
+{
+    return NewMasterCode(m_db, prefix, QStringLiteral("tCustom"), QStringLiteral("custcode"));
+}
+
+bool TdmCustom::codeTaken(const QString& code, qint64 exceptId) const
+{
+    return ScalarSql(m_db, QStringLiteral("select count(*) from tCustom where trim(custcode) = ? and id <> ?"),
+               { code.trimmed(), exceptId }, 0)
+               .toLongLong()
+        > 0;
+}
+
+bool TdmCustom::nameTaken(const QString& name, qint64 exceptId) const
+{
+    return ScalarSql(m_db, QStringLiteral("select count(*) from tCustom where trim(custname) = ? and id <> ?"),
+               { name.trimmed(), exceptId }, 0)
+               .toLongLong()
+        > 0;
+}
+
+TdmCustom::Check TdmCustom::check(const CustomRecord& r) const
+{
+    if (r.custcode.trimmed().isEmpty())
+        return Check::EmptyCode;
+    if (r.custname.trimmed().isEmpty())
+        return Check::EmptyName;
+    if (codeTaken(r.custcode, r.id))
+        return Check::CodeTaken;
+    if (nameTaken(r.custname, r.id))
+        return Check::NameTaken;
+    return Check::Ok;
+}
+
+QString TdmCustom::checkMessage(Check check)
+{
+    switch (check) {
+    case Check::Ok:
+        return {};
+    case Check::EmptyCode:
+        return QStringLiteral("请输入单位编码！!");
+    case Check::EmptyName:
+        return QStringLiteral("请输入单位名称！!");
+    case Check::CodeTaken:
+        return QStringLiteral("编码重复，请重新输入！");
+    case Check::NameTaken:
+        return QStringLiteral("单位名称重复，请重新输入！（单据和收付款都按名称记录往来单位）");
+    }
+    return {};
+}
+
+std::optional<CustomRecord> TdmCustom::load(qint64 id) const
+{
+    QSqlQuery q = OpenSql(m_db, QStringLiteral("select * from tCustom where id = ?"), { id });
+    if (!q.next())
+        return std::nullopt;
+    const QSqlRecord rec = q.record();
+    CustomRecord r;
+    r.id = rec.value(QStringLiteral("id")).toLongLong();
+    r.custcode = str(rec, "custcode");
+    r.custname = str(rec, "custname");
+    r.zone = str(rec, "zone");
+    r.py = str(rec, "py");
+    r.custtype = str(rec, "custtype");
+    r.typecode = str(rec, "typecode");
+    r.zip = str(rec, "zip");
+    r.fr = str(rec, "fr");
+    r.tel = str(rec, "tel");
+    r.mobile = str(rec, "mobile");
+    r.fax = str(rec, "fax");
+    r.contact = str(rec, "contact");
+    r.website = str(rec, "website");
+    r.email = str(rec, "email");
+    r.address = str(rec, "address");
+    r.carriageaddress = str(rec, "carriageaddress");
+    r.accountname = str(rec, "accountname");
+    r.companycode = str(rec, "companycode");
+    r.bankname = str(rec, "bankname");
+    r.account = str(rec, "account");
+    r.taxcode = str(rec, "taxcode");
+    r.memo = rec.value(QStringLiteral("memo")).toString();
+    r.startmoneys = Money(rec.value(QStringLiteral("startmoneys")));
+    r.startmoneyf = Money(rec.value(QStringLiteral("startmoneyf")));
+    r.maker = str(rec, "maker");
+    r.editor = str(rec, "editor");
+    return r;
+}
+
+qint64 TdmCustom::save(const CustomRecord& record) const
+{
+    const Check c = check(record);
+    if (c != Check::Ok)
+        throw DbError(checkMessage(c));
+    if (record.startmoneys.isNegative() || record.startmoneyf.isNegative())
+        throw DbError(QStringLiteral("期初应收款和期初应付款不能小于0"));
+
+    QVariantList values = textValues(record);
+    values << record.startmoneys.round(4).toVariant() << record.startmoneyf.round(4).toVariant();
+    QStringList columns;
+    for (const QString& c2 : kTextColumns)
+        columns << ColumnSql(c2);
+    columns << QStringLiteral("startmoneys") << QStringLiteral("startmoneyf");
+
+    Transaction tr(m_db);
+    qint64 id = record.id;
+    if (id == 0) {
+        QStringList marks;
+        for (qsizetype i = 0; i < columns.size(); ++i)
+            marks << QStringLiteral("?");
+        id = ScalarSql(m_db,
+            QStringLiteral("insert into tCustom (%1) values (%2) returning id").arg(columns.join(u','), marks.join(u',')),
+            values)
+                 .toLongLong();
+    } else {
+        QStringList sets;
+        for (const QString& col : std::as_const(columns))
+            sets << col + QStringLiteral(" = ?");
+        values << id;
+        if (ExecSql(m_db, QStringLiteral("update tCustom set %1 where id = ?").arg(sets.join(u',')), values) != 1)
+            throw DbError(QStringLiteral("要修改的往来单位已不存在"));
+    }
+    tr.commit();
+    return id;
+}
+
+void TdmCustom::remove(qint64 id) const
+{
+    ExecSql(m_db, QStringLiteral("delete from tCustom where id = ?"), { id });
+}
+
+int TdmCustom::changeCategory(const QStringList& custNames, const QString& typeCode, const QString& typeName) const
+{
+    Transaction tr(m_db);
+    int changed = 0;
+    for (const QString& name : custNames)
+        changed += ExecSql(m_db, QStringLiteral("update tCustom set typecode = ?, custtype = ? where custname = ?"),
+            { typeCode, typeName, name });
+    tr.commit();
+    return changed;
+}
+
+Money TdmCustom::amountFromText(const QString& text, const QString& label)
+{
+    const QString t = text.trimmed();
+    bool ok = !t.isEmpty();
+    for (const QChar ch : t)
+        ok = ok && ((ch >= u'0' && ch <= u'9') || ch == u'.');
+    Money m;
+    if (ok)
+        m = Money::parse(t, &ok);
+    if (!ok)
+        throw DbError(QStringLiteral("%1“%2”不是数字").arg(label, text));
+    return m;
+}
