@@ -1,18 +1,22 @@
 #include "app/AppPaths.h"
-#include "app/TdmConnection.h"
+#include "app/ui/StartUp.h"
 
 #include <QApplication>
-#include <QTextStream>
+#include <QElapsedTimer>
 
 int main(int argc, char* argv[])
 {
+    QElapsedTimer sinceMain;
+    sinceMain.start();
     QApplication app(argc, argv);
-    TdmConnection connection(AppPaths::programFolder());
-    QTextStream out(stdout);
-    if (!connection.connected()) {
-        out << "连接数据库失败: " << connection.failureReason() << Qt::endl;
-        return 1;
+    QApplication::setApplicationName(QStringLiteral("qozt"));
+    int code = 0;
+    {
+        StartUp startUp(AppPaths::programFolder());
+        startUp.setClock(sinceMain);
+        // A failed connection or a cancelled login ends the process without running the loop.
+        if (startUp.run() == StartUp::Outcome::LoggedIn)
+            code = QApplication::exec();
     }
-    out << "已连接数据库 (" << connection.databaseKind() << ")" << Qt::endl;
-    return 0;
+    return code;
 }

@@ -1,7 +1,14 @@
+// The database configuration program: chooses the database the program uses.
+#include "app/AppPaths.h"
+#include "app/ui/TFrmVostrel.h"
+
 #include <QApplication>
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    return 0;
+    QApplication::setApplicationName(QStringLiteral("vostrel"));
+    TFrmVostrel window(AppPaths::programFolder());
+    window.show();
+    return QApplication::exec();
 }
