@@ -391,7 +391,8 @@ void TFrmMain::createStatusBar()
     for (int i = 0; i < 4; ++i) {
         auto* panel = new QLabel(bar);
         panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
-        panel->setContentsMargins(4, 0, 4, 0);
+        panel->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+        panel->setContentsMargins(2, 0, 2, 0);
         if (i < 3) {
             panel->setFixedWidth(widths[i]);
             bar->addWidget(panel);
@@ -480,6 +481,7 @@ void TFrmMain::showAfterLogin()
 
     m_panels[0]->setText(QStringLiteral("当前用户：") + s.userName);
     m_panels[1]->setText(VendorInfo::FromConfig(config()).contactLine);
+    m_panels[1]->setToolTip(m_panels[1]->text());
 
     showNavigation();
     Timer2->start();

@@ -25,16 +25,17 @@ struct PageDef {
     QStringList actions;
 };
 
-// Pages in the order of the buttons; the buttons of a page in the order they are laid out.
+// Pages in the order of the buttons; the buttons of a page in the order they are laid out
+// (documents in the order of the work: order, receipt or delivery, return).
 const QList<PageDef>& pageDefs()
 {
     static const QList<PageDef> defs = {
         {"PagePurchase", "采购管理", "采购订货、入库、退货与付款", G::Purchase, "采",
-         {"AddStockOrder", "RDepot", "AddStockBack", "ROrderBillStock", "RBillStock", "SetGoods", "SetCust",
-          "SetDepot", "SetEmployee", "AddStockBill", "RCustCashCountFK"}},
+         {"AddStockOrder", "AddStockBill", "AddStockBack", "ROrderBillStock", "RBillStock", "RDepot",
+          "RCustCashCountFK", "SetGoods", "SetCust", "SetDepot", "SetEmployee"}},
         {"PageSale", "销售管理", "销售订货、出库、退货与收款", G::Sale, "销",
-         {"AddSaleOrder", "RDepot", "AddSaleBack", "ROrderBillSale", "RBillSale", "SetGoods", "SetCust", "SetDepot",
-          "SetEmployee", "AddSaleBill", "RCustCashCountSK"}},
+         {"AddSaleOrder", "AddSaleBill", "AddSaleBack", "ROrderBillSale", "RBillSale", "RDepot", "RCustCashCountSK",
+          "SetGoods", "SetCust", "SetDepot", "SetEmployee"}},
         {"PageWarehouse", "仓库管理", "其他出入库、调拨与盘点", G::Warehouse, "仓",
          {"AddInBill", "RDepot", "AddOutBill", "AddDiaobo", "AddPandian", "SetGoods", "SetCust", "SetDepot",
           "SetEmployee"}},
@@ -65,12 +66,23 @@ const char* const kStyle = R"(
 #NavPages { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #ffffff, stop:1 #eef3f9); }
 QLabel#NavTitle { color: #1f3a5f; }
 QLabel#NavHint { color: #5b6b7f; }
+QLabel#NavSection { color: #3d5a80; font-weight: bold; padding: 4px 0px 2px 4px; border-bottom: 1px dotted #c9d6e6; }
 #NavPages QToolButton { border: 1px solid transparent; border-radius: 8px; padding: 6px; color: #22324a; }
 #NavPages QToolButton:hover { border-color: #9fb6d4; background: #e3ecf7; }
 #NavPages QToolButton:disabled { color: #a8b1bc; }
 )";
 
-constexpr int kColumns = 5;
+constexpr int kColumns = 6;
+
+// 0: documents and daily work, 1: reports, 2: lists.
+int sectionOf(const QString& name)
+{
+    if (name.startsWith(QLatin1String("Add")) || name == QLatin1String("BOM") || name == QLatin1String("SetOtherCash"))
+        return 0;
+    if (name.startsWith(QLatin1String("actR")) || (name.size() > 1 && name.at(0) == u'R' && name.at(1).isUpper()))
+        return 1;
+    return 2;
+}
 
 } // namespace
 
@@ -155,10 +167,9 @@ QWidget* TFrmNav::buildPage(int index, TFrmMain* mainWindow, bool serverDatabase
     outer->addWidget(rule);
     outer->addSpacing(10);
 
-    auto* grid = new QGridLayout;
-    grid->setHorizontalSpacing(18);
-    grid->setVerticalSpacing(14);
-    int slot = 0;
+    // Buttons grouped as the user works: documents first, then reports, then the lists behind them.
+    const QStringList sectionTitles = {QStringLiteral("日常业务"), QStringLiteral("查询报表"), QStringLiteral("基础资料")};
+    QList<QList<QToolButton*>> sections(sectionTitles.size());
     for (const QString& name : def.actions) {
         QAction* action = mainWindow->findAction(name);
         if (!action)
@@ -181,11 +192,28 @@ QWidget* TFrmNav::buildPage(int index, TFrmMain* mainWindow, bool serverDatabase
         } else {
             b->setDefaultAction(action);
         }
-        grid->addWidget(b, slot / kColumns, slot % kColumns);
-        ++slot;
+        sections[sectionOf(name)].append(b);
     }
-    grid->setColumnStretch(kColumns, 1);
-    outer->addLayout(grid);
+    int used = 0;
+    for (const auto& buttons : sections)
+        used += buttons.isEmpty() ? 0 : 1;
+    for (int i = 0; i < sections.size(); ++i) {
+        if (sections.at(i).isEmpty())
+            continue;
+        if (used > 1) {
+            auto* heading = new QLabel(sectionTitles.at(i), page);
+            heading->setObjectName(QStringLiteral("NavSection"));
+            outer->addWidget(heading);
+        }
+        auto* grid = new QGridLayout;
+        grid->setHorizontalSpacing(18);
+        grid->setVerticalSpacing(10);
+        for (int slot = 0; slot < sections.at(i).size(); ++slot)
+            grid->addWidget(sections.at(i).at(slot), slot / kColumns, slot % kColumns);
+        grid->setColumnStretch(kColumns, 1);
+        outer->addLayout(grid);
+        outer->addSpacing(8);
+    }
     outer->addStretch(1);
     return page;
 }

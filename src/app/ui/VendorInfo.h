@@ -8,8 +8,8 @@
 // the web site of the help menu. Section [Vendor] of Config.ini may name others.
 struct VendorInfo {
     QString name = QStringLiteral("qozt 开发组");
-    QString contactLine = QStringLiteral("技术支持：support@qozt.example");
-    QString mail = QStringLiteral("support@qozt.example");
+    QString contactLine = QStringLiteral("技术支持：help@qozt.example");
+    QString mail = QStringLiteral("help@qozt.example");
     QString web = QStringLiteral("https://qozt.example/");
 
     static VendorInfo FromConfig(const IniFile* config)

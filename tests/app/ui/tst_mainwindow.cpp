@@ -64,6 +64,21 @@ struct Fixture {
     ~Fixture() { Session::current() = Session(); }
 };
 
+// A stand-in for a command's window that counts its runs; the command does nothing again afterwards.
+struct FakeCommand {
+    QString name;
+    int runs = 0;
+    QWidget* lastMain = nullptr;
+    explicit FakeCommand(const QString& commandName) : name(commandName)
+    {
+        CommandRegistry::add(name, [this](QWidget* main) {
+            ++runs;
+            lastMain = main;
+        });
+    }
+    ~FakeCommand() { CommandRegistry::add(name, {}); }
+};
+
 QStringList itemsOf(const QMenu* menu)
 {
     QStringList out;
@@ -170,21 +185,18 @@ private slots:
         Fixture f("clerk");
         ScriptedPrompter prompter;
         TFrmMain w;
-        int ran = 0;
-        CommandRegistry::add("AddStockBill", [&ran, &w](QWidget* main) {
-            QCOMPARE(main, &w);
-            ++ran;
-        });
+        FakeCommand cmd("AddStockBill");
         QCOMPARE(FindAction("addstockBILL"), w.findAction("AddStockBill"));
         QVERIFY(FindAction("AddStockBill"));
         QCOMPARE(FindAction("NoSuchCommand"), nullptr);
         QCOMPARE(FindAction(""), nullptr);
         QVERIFY(RunAction("ADDSTOCKBILL"));
-        QCOMPARE(ran, 1);
+        QCOMPARE(cmd.runs, 1);
+        QCOMPARE(cmd.lastMain, &w);
         w.findAction("AddStockBill")->setEnabled(false);
         QVERIFY(!RunAction("AddStockBill"));
         w.findAction("AddStockBill")->trigger();
-        QCOMPARE(ran, 1);
+        QCOMPARE(cmd.runs, 1);
         QVERIFY(!RunAction("NoSuchCommand"));
     }
 
@@ -241,8 +253,7 @@ private slots:
         Fixture f("clerk");
         ScriptedPrompter prompter;
         TFrmMain w;
-        int ran = 0;
-        CommandRegistry::add("AddSaleBill", [&ran](QWidget*) { ++ran; });
+        FakeCommand cmd("AddSaleBill");
         w.showAfterLogin();
         QVERIFY2(prompter.messages.isEmpty(), qPrintable(prompter.texts().join('\n')));
 
@@ -256,7 +267,7 @@ private slots:
         QVERIFY(!saleButton->isEnabled());
         QVERIFY(!RunAction("AddSaleBill"));
         saleButton->click();
-        QCOMPARE(ran, 0);
+        QCOMPARE(cmd.runs, 0);
 
         QVERIFY(w.findAction("AddStockBill")->isEnabled());
         QVERIFY(nav->findChild<QWidget*>("PagePurchase")->findChild<QToolButton*>("NavAddStockBill")->isEnabled());
@@ -345,10 +356,9 @@ private slots:
         QCOMPARE(w.navigation()->currentPage(), 0);
 
         // A button of a page runs its command.
-        int ran = 0;
-        CommandRegistry::add("RDepot", [&ran](QWidget*) { ++ran; });
+        FakeCommand cmd("RDepot");
         w.navigation()->findChild<QWidget*>("PageReport")->findChild<QToolButton*>("NavRDepot")->click();
-        QCOMPARE(ran, 1);
+        QCOMPARE(cmd.runs, 1);
     }
 
     void exitAsks_data()
@@ -466,16 +476,17 @@ private slots:
         else
             f.ini->writeString("Config", "ShowCompany", showCompany);
         TFrmMain w;
-        int ran = 0;
-        CommandRegistry::add("ShowCompanyAtStart", [&ran](QWidget*) { ++ran; });
+        FakeCommand cmd("ShowCompanyAtStart");
         w.showAfterLogin();
         auto* timer = w.findChild<QTimer*>("Timer2");
         QVERIFY(timer->isActive());
         QVERIFY(timer->isSingleShot());
         QTRY_VERIFY_WITH_TIMEOUT(!timer->isActive(), 3000);
-        QCOMPARE(ran, runs);
+        QCOMPARE(cmd.runs, runs);
         QTest::qWait(50);
-        QCOMPARE(ran, runs);
+        QCOMPARE(cmd.runs, runs);
+        if (runs)
+            QCOMPARE(cmd.lastMain, &w);
     }
 
     void helpMenu()
