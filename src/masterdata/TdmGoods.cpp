@@ -40,6 +40,13 @@ QString prefixUpperBound(const QString& prefix)
     return upper;
 }
 
+// An empty text, never NULL: a null QString would be bound as NULL.
+QString clean(const QString& s)
+{
+    const QString t = s.trimmed();
+    return t.isNull() ? QStringLiteral("") : t;
+}
+
 QString text(const QSqlQuery& q, const char* field)
 {
     return q.value(QLatin1String(field)).toString().trimmed();
@@ -192,7 +199,7 @@ TdmGoods::Check TdmGoods::check(const GoodsInput& input, const QString& loadedCo
 bool TdmGoods::GoodsCodeTaken(const QString& code, const QString& ownCode) const
 {
     QSqlQuery q = OpenSql(m_db, QStringLiteral("select goodscode from tGoods where goodscode = ? and goodscode <> ?"),
-        { code, ownCode });
+        { clean(code), clean(ownCode) });
     return q.next();
 }
 
@@ -215,8 +222,8 @@ qint64 TdmGoods::save(const GoodsInput& input, qint64 id, const QString& userNam
 
     QStringList columns = { QStringLiteral("goodscode"), QStringLiteral("goodsname"), QStringLiteral("goodsunit"),
         QStringLiteral("barcode"), QStringLiteral("units"), QStringLiteral("bigunits") };
-    QVariantList values = { code, input.goodsName.trimmed(), input.goodsUnit.trimmed(), input.barcode.trimmed(),
-        input.units.trimmed(), input.bigUnits.trimmed() };
+    QVariantList values = { code, clean(input.goodsName), clean(input.goodsUnit), clean(input.barcode),
+        clean(input.units), clean(input.bigUnits) };
     if (withConversion) {
         columns << QStringLiteral("conversion");
         values << conversion;
@@ -226,10 +233,10 @@ qint64 TdmGoods::save(const GoodsInput& input, qint64 id, const QString& userNam
             << QStringLiteral("inprice") << QStringLiteral("outprice") << QStringLiteral("inpricelimit")
             << QStringLiteral("outpricelimit") << QStringLiteral("price1") << QStringLiteral("price2")
             << QStringLiteral("\"memo\"") << QStringLiteral("maker") << QStringLiteral("editor");
-    values << input.py.trimmed() << input.goodsType.trimmed() << input.typeCode.trimmed()
-           << input.goodsCategory.trimmed() << depotUp << depotDown << inPrice.toVariant() << outPrice.toVariant()
+    values << clean(input.py) << clean(input.goodsType) << clean(input.typeCode)
+           << clean(input.goodsCategory) << depotUp << depotDown << inPrice.toVariant() << outPrice.toVariant()
            << inPriceLimit.toVariant() << outPriceLimit.toVariant() << price1.toVariant() << price2.toVariant()
-           << input.memo.trimmed() << input.maker.trimmed() << userName;
+           << clean(input.memo) << clean(input.maker) << clean(userName);
 
     Transaction tr(m_db);
     qint64 savedId = id;
@@ -290,7 +297,7 @@ void TdmGoods::changeCategory(const QStringList& goodsCodes, const QString& type
     Transaction tr(m_db);
     for (const QString& code : goodsCodes)
         ExecSql(m_db, QStringLiteral("update tGoods set typecode = ?, goodstype = ? where goodscode = ?"),
-            { typeCode.trimmed(), typeName.trimmed(), code });
+            { clean(typeCode), clean(typeName), code });
     tr.commit();
 }
 

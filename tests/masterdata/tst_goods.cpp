@@ -110,6 +110,24 @@ private slots:
         QCOMPARE(c.clearField, c.message == QStringLiteral("编码重复，请重新输入！"));
     }
 
+    void newGoodsHasNoLoadedCode()
+    {
+        // A new record's loaded code is no text at all; the test must still find the code.
+        add(QStringLiteral("G1"), QStringLiteral("已有"));
+        QVERIFY(dm().GoodsCodeTaken(QStringLiteral("G1"), QString()));
+        QVERIFY(!dm().check(goods(QStringLiteral("G1"), QStringLiteral("甲")), QString()).ok());
+        // Boxes left empty are stored as empty texts, not NULL.
+        GoodsInput g;
+        g.goodsCode = QStringLiteral("G2");
+        g.goodsName = QStringLiteral("乙");
+        g.depotUp = g.depotDown = g.inPrice = g.outPrice = g.inPriceLimit = g.outPriceLimit = g.price1 = g.price2
+            = QStringLiteral("0");
+        dm().save(g, 0, QString());
+        QCOMPARE(count(QStringLiteral("select count(*) from tGoods where goodscode = 'G2' and goodsunit = '' and "
+                                      "\"memo\" = '' and editor = '' and typecode = ''")),
+            1);
+    }
+
     // ---- writing ----
 
     void saveAndLoad()
