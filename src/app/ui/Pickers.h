@@ -13,4 +13,16 @@ namespace Pickers {
 using PartnerPickerFn = std::function<void(
     QWidget* caller, const QString& callerName, std::function<void(const QString& custName)> picked)>;
 inline PartnerPickerFn PartnerPicker;
+
+// Opens the category tree of `kind` ("goods", "cust") in picking mode; `picked` receives the chosen
+// category's code and name (both empty when the root is chosen: no category).
+using CategoryPickerFn = std::function<void(QWidget* caller, const QString& callerName, const QString& kind,
+    std::function<void(const QString& code, const QString& name)> picked)>;
+inline CategoryPickerFn CategoryPicker;
+
+// Opens a lookup list of `kind` ("department", "depot", … letter case ignored) in picking mode;
+// `picked` receives the chosen entry's name.
+using ListPickerFn = std::function<void(
+    QWidget* caller, const QString& callerName, const QString& kind, std::function<void(const QString& name)> picked)>;
+inline ListPickerFn ListPicker;
 } // namespace Pickers

@@ -3,9 +3,11 @@
 // One line per group of commands whose windows are built.
 void RegisterUserCommands();
 void RegisterOptionCommands();
+void RegisterTreeTypeCommands();
 
 void RegisterAllCommands()
 {
     RegisterUserCommands();
     RegisterOptionCommands();
+    RegisterTreeTypeCommands();
 }
