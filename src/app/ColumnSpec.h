@@ -7,6 +7,12 @@ struct ColumnSpec {
     // What the footer cell under the column shows.
     enum class Footer { None, Sum, Count, Text };
 
+    ColumnSpec() = default;
+    ColumnSpec(const QString& fieldName, const QString& columnTitle, int columnWidth = 80)
+        : field(fieldName), title(columnTitle), width(columnWidth)
+    {
+    }
+
     QString field;         // dataset field name
     QString title;         // column title
     int width = 80;        // pixels
