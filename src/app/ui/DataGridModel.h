@@ -45,6 +45,8 @@ public:
     int fieldIndex(const QString& field) const; // case-insensitive; -1 when absent
     int columnOf(const QString& field) const;   // the model column showing the field; -1 when none
     QVariant value(int row, const QString& field) const;
+    // Whether a field holds numbers (by its column type, or by its values for given rows).
+    bool isNumeric(const QString& field) const { return isNumericField(fieldIndex(field)); }
     bool setValue(int row, const QString& field, const QVariant& value);
     // Appends a row (fields not named are NULL; unknown fields are added) and returns its index.
     int appendRow(const QVariantMap& values);

@@ -2,6 +2,7 @@
 
 #include "app/DbError.h"
 #include "app/ui/DataGrid.h"
+#include "app/ui/DataGridModel.h"
 #include "app/ui/GridWriters.h"
 #include "app/ui/Prompter.h"
 
@@ -79,19 +80,29 @@ QList<QStringList> textRows(DataGrid* grid, const Shown& s)
 void writeXlsx(DataGrid* grid, const QString& path)
 {
     const Shown s = shownColumns(grid);
+    const DataGridModel* model = grid->gridModel();
     QList<QVariantList> rows;
     const int n = grid->rowCount();
     rows.reserve(n);
     for (int r = 0; r < n; ++r) {
         QVariantList cells;
         for (int c : s.columns) {
-            const QVariant v = grid->value(r, grid->column(c).field);
+            const ColumnSpec spec = grid->column(c);
+            const QVariant v = grid->value(r, spec.field);
             const int t = v.typeId();
-            const bool keep = v.isNull() || t == QMetaType::Int || t == QMetaType::UInt || t == QMetaType::LongLong ||
-                              t == QMetaType::ULongLong || t == QMetaType::Double || t == QMetaType::Float ||
-                              (t == QMetaType::QString && !grid->column(c).format.isEmpty());
-            // Numbers go out as numbers; everything else as the grid shows it.
-            cells.append(keep ? v : QVariant(grid->cellText(r, c)));
+            const bool number = t == QMetaType::Int || t == QMetaType::UInt || t == QMetaType::LongLong ||
+                                t == QMetaType::ULongLong || t == QMetaType::Double || t == QMetaType::Float;
+            // Numbers go out as numbers (also those the database hands over as exact decimal text);
+            // everything else as the grid shows it.
+            if (v.isNull() || number) {
+                cells.append(v);
+                continue;
+            }
+            bool ok = false;
+            const double d = (t == QMetaType::QString && (!spec.format.isEmpty() || model->isNumeric(spec.field)))
+                                 ? v.toString().trimmed().toDouble(&ok)
+                                 : 0.0;
+            cells.append(ok ? QVariant(d) : QVariant(grid->cellText(r, c)));
         }
         rows.append(cells);
     }

@@ -183,16 +183,10 @@ void WriteXlsx(const QString& path, const QStringList& titles, const QList<QVari
             if (v.isNull())
                 continue;
             const int t = v.typeId();
-            bool number = t == QMetaType::Int || t == QMetaType::UInt || t == QMetaType::LongLong ||
-                          t == QMetaType::ULongLong || t == QMetaType::Double || t == QMetaType::Float;
-            double d = 0;
-            if (number) {
-                d = v.toDouble();
-            } else if (t == QMetaType::QString && formats.at(c)) {
-                d = v.toString().trimmed().toDouble(&number);
-            }
+            const bool number = t == QMetaType::Int || t == QMetaType::UInt || t == QMetaType::LongLong ||
+                                t == QMetaType::ULongLong || t == QMetaType::Double || t == QMetaType::Float;
             if (number)
-                worksheet_write_number(sheet, xr, xc, d, formats.at(c));
+                worksheet_write_number(sheet, xr, xc, v.toDouble(), formats.at(c));
             else
                 worksheet_write_string(sheet, xr, xc, v.toString().toUtf8().constData(), nullptr);
         }

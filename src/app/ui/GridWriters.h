@@ -19,8 +19,8 @@ QByteArray Html(const QStringList& titles, const QList<QStringList>& rows, const
 // An RTF table; characters beyond ASCII as \uN? escapes. Widths in pixels (may be empty).
 QByteArray Rtf(const QStringList& titles, const QList<QStringList>& rows, const QList<int>& widths = {});
 
-// An .xlsx workbook with one sheet: titles in the first row, then the rows. Numbers (and numeric
-// texts of columns with a number format) are written as numbers in the column's format ("0.00").
+// An .xlsx workbook with one sheet: titles in the first row, then the rows. Values of a number
+// type are written as numbers in the column's format ("0.00"), everything else as text.
 // Throws DbError when the file cannot be written.
 void WriteXlsx(const QString& path, const QStringList& titles, const QList<QVariantList>& rows,
                const QStringList& numberFormats = {}, const QList<int>& widths = {});

@@ -207,7 +207,8 @@ private slots:
         amount.footer = ColumnSpec::Footer::Sum;
         m_grid->setColumns({code, name, secret, amount});
         QList<QVariantList> rows;
-        const QStringList names = {"螺丝, 大号", "说 \"好\" 的", "<b>&amp;</b>", "a\\b{c}", "普通"};
+        // A text that looks like a number must stay text.
+        const QStringList names = {"螺丝, 大号", "说 \"好\" 的", "<b>&amp;</b>", "a\\b{c}", "普通", "0012"};
         for (int i = 0; i < 300; ++i)
             rows.append({QStringLiteral("G%1").arg(i, 3, 10, QLatin1Char('0')), names.at(i % names.size()),
                          "不该导出", i * 1.25});
