@@ -77,7 +77,10 @@ TFrmSetType::TFrmSetType(const Database& db, const QString& listKind, const QStr
         e->setObjectName(QLatin1String(name));
         e->setMaxLength(name == QByteArrayView("EditNote") ? 200 : 50);
         l->setBuddy(e);
+        if (boxes->count() > 0)
+            boxes->addSpacing(14);
         boxes->addWidget(l);
+        boxes->addSpacing(4);
         boxes->addWidget(e, stretch);
         return e;
     };
