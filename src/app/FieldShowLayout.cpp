@@ -7,11 +7,11 @@
 QList<ColumnSpec> FieldShowLayout::shownColumns(const QString& layout, bool withMoney) const
 {
     // Without the money right a NULL showmoney hides the column too: the comparison is not true.
-    const QString sql =
-        QStringLiteral("select field, \"name\", width, sumfield, dotsize, \"readonly\", showmoney from tFieldShow "
-                       "where \"show\"=1 %1and tablename=? order by showid")
-            .arg(withMoney ? QString() : QStringLiteral("and showmoney <> 1 "));
-    QSqlQuery q = OpenSql(m_db, sql, {layout});
+    const QString sql
+        = QStringLiteral("select field, \"name\", width, sumfield, dotsize, \"readonly\", showmoney from tFieldShow "
+                         "where \"show\"=1 %1and tablename=? order by showid")
+              .arg(withMoney ? QString() : QStringLiteral("and showmoney <> 1 "));
+    QSqlQuery q = OpenSql(m_db, sql, { layout });
     QList<ColumnSpec> columns;
     while (q.next()) {
         ColumnSpec c;
@@ -31,9 +31,9 @@ QList<ColumnSpec> FieldShowLayout::shownColumns(const QString& layout, bool with
 QList<FieldShowRow> FieldShowLayout::allRows(const QString& layout) const
 {
     QSqlQuery q = OpenSql(m_db,
-                          QStringLiteral("select field, \"name\", \"show\", showid, width from tFieldShow "
-                                         "where tablename=? order by showid, \"name\""),
-                          {layout});
+        QStringLiteral("select field, \"name\", \"show\", showid, width from tFieldShow "
+                       "where tablename=? order by showid, \"name\""),
+        { layout });
     QList<FieldShowRow> rows;
     while (q.next()) {
         FieldShowRow r;
@@ -54,7 +54,7 @@ void FieldShowLayout::saveOrderAndWidths(const QString& layout, const QList<QPai
     Transaction tr(m_db);
     for (int i = 0; i < columns.size(); ++i)
         ExecSql(m_db, QStringLiteral("update tFieldShow set showid=?, width=? where tablename=? and field=?"),
-                {i, columns.at(i).second, layout, columns.at(i).first});
+            { i, columns.at(i).second, layout, columns.at(i).first });
     tr.commit();
 }
 
@@ -63,9 +63,9 @@ void FieldShowLayout::setShown(const QString& layout, const QStringList& hidden,
     Transaction tr(m_db);
     const QString sql = QStringLiteral("update tFieldShow set \"show\"=? where \"name\"=? and tablename=?");
     for (const QString& name : hidden)
-        ExecSql(m_db, sql, {0, name.trimmed(), layout});
+        ExecSql(m_db, sql, { 0, name.trimmed(), layout });
     for (const QString& name : shown)
-        ExecSql(m_db, sql, {1, name.trimmed(), layout});
+        ExecSql(m_db, sql, { 1, name.trimmed(), layout });
     tr.commit();
 }
 

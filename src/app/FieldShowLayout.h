@@ -22,7 +22,10 @@ struct FieldShowRow {
 // The grid column layouts stored in tFieldShow.
 class FieldShowLayout {
 public:
-    explicit FieldShowLayout(const Database& db) : m_db(db) {}
+    explicit FieldShowLayout(const Database& db)
+        : m_db(db)
+    {
+    }
 
     // The shown columns of a layout in display order. Without the money right, rows whose showmoney
     // is not 0 are left out (a NULL showmoney is left out as well: "showmoney <> 1" is not true for it).

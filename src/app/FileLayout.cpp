@@ -130,6 +130,7 @@ QList<ColumnSpec> FileLayout::load(const QString& path, const FileLayoutSettings
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw DbError(QStringLiteral("无法打开列布局文件 %1: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
+        throw DbError(
+            QStringLiteral("无法打开列布局文件 %1: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
     return parse(decode(file.readAll()), settings);
 }

@@ -12,8 +12,8 @@ class IniFile;
 // The Config.ini settings a file layout depends on.
 struct FileLayoutSettings {
     int dotPrice = 0; // DotSize/DotPrice
-    int dotQty = 0;   // DotSize/DotQty
-    int dotAmt = 0;   // DotSize/DotAmt
+    int dotQty = 0; // DotSize/DotQty
+    int dotAmt = 0; // DotSize/DotAmt
     bool multiUnit = false; // Config/MultiUnit
 
     static FileLayoutSettings fromConfig(const IniFile& config);

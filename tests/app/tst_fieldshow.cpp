@@ -16,14 +16,14 @@ namespace {
 const QString kLayout = QStringLiteral("tst_layout");
 
 // field, name, show, showid, width, sumfield, dotsize, readonly, showmoney (NULL when invalid)
-void addRow(const Database& db, const QString& layout, const QString& field, const QString& name, int show,
-            int showId, int width, int sum, int dot, int readOnly, const QVariant& showMoney)
+void addRow(const Database& db, const QString& layout, const QString& field, const QString& name, int show, int showId,
+    int width, int sum, int dot, int readOnly, const QVariant& showMoney)
 {
     ExecSql(db,
-            "insert into tFieldShow (tablename, field, \"name\", \"show\", showid, width, sumfield, dotsize, "
-            "\"readonly\", showmoney) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-            {layout, field, name, show, showId, width, sum, dot, readOnly,
-             showMoney.isValid() ? showMoney : QVariant(QMetaType(QMetaType::Int))});
+        "insert into tFieldShow (tablename, field, \"name\", \"show\", showid, width, sumfield, dotsize, "
+        "\"readonly\", showmoney) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+        { layout, field, name, show, showId, width, sum, dot, readOnly,
+            showMoney.isValid() ? showMoney : QVariant(QMetaType(QMetaType::Int)) });
 }
 
 // A layout with a money column, a column whose showmoney is NULL, a hidden column, and a row of
@@ -45,11 +45,11 @@ struct Stored {
 
 Stored stored(const Database& db, const QString& layout, const QString& field)
 {
-    QSqlQuery q = OpenSql(db, "select \"show\", showid, width from tFieldShow where tablename=? and field=?",
-                          {layout, field});
+    QSqlQuery q = OpenSql(
+        db, "select \"show\", showid, width from tFieldShow where tablename=? and field=?", { layout, field });
     if (!q.next())
-        return {-1, -1, -1};
-    return {q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt()};
+        return { -1, -1, -1 };
+    return { q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt() };
 }
 
 QStringList fields(const QList<ColumnSpec>& cols)
@@ -69,9 +69,9 @@ private slots:
     {
         QTest::addColumn<bool>("withMoney");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("money right") << true << QStringList{"money", "memo", "goodscode"};
+        QTest::newRow("money right") << true << QStringList { "money", "memo", "goodscode" };
         // NULL showmoney is excluded as well as the money column.
-        QTest::newRow("no money right") << false << QStringList{"goodscode"};
+        QTest::newRow("no money right") << false << QStringList { "goodscode" };
     }
 
     void shownColumns()
@@ -102,7 +102,7 @@ private slots:
         addFixture(t.db());
         FieldShowLayout layout(t.db());
         // Without the money right only two columns are on screen: only they are renumbered.
-        layout.saveOrderAndWidths(kLayout, {{"memo", 111}, {"goodscode", 66}});
+        layout.saveOrderAndWidths(kLayout, { { "memo", 111 }, { "goodscode", 66 } });
         QCOMPARE(stored(t.db(), kLayout, "memo").showId, 0);
         QCOMPARE(stored(t.db(), kLayout, "memo").width, 111);
         QCOMPARE(stored(t.db(), kLayout, "goodscode").showId, 1);
@@ -111,10 +111,10 @@ private slots:
         QCOMPARE(stored(t.db(), kLayout, "money").width, 90);
         QCOMPARE(stored(t.db(), kLayout, "price").showId, 3); // hidden row keeps its place
         QCOMPARE(stored(t.db(), "tst_other", "goodscode").width, 60);
-        QCOMPARE(fields(layout.shownColumns(kLayout, true)), (QStringList{"money", "memo", "goodscode"}));
+        QCOMPARE(fields(layout.shownColumns(kLayout, true)), (QStringList { "money", "memo", "goodscode" }));
 
         // A grid of one column saves nothing.
-        layout.saveOrderAndWidths(kLayout, {{"goodscode", 999}});
+        layout.saveOrderAndWidths(kLayout, { { "goodscode", 999 } });
         QCOMPARE(stored(t.db(), kLayout, "goodscode").width, 66);
         QCOMPARE(stored(t.db(), kLayout, "goodscode").showId, 1);
     }
@@ -128,19 +128,19 @@ private slots:
         QStringList names;
         for (const FieldShowRow& r : rows)
             names.append(r.name + (r.show ? "+" : "-"));
-        QCOMPARE(names, (QStringList{"金额+", "备注+", "编码+", "单价-"}));
+        QCOMPARE(names, (QStringList { "金额+", "备注+", "编码+", "单价-" }));
 
         // Entries are trimmed; the other layout with the same title is not touched.
-        layout.setShown(kLayout, {QStringLiteral(" 编码 "), QStringLiteral("金额")}, {QStringLiteral("单价")});
+        layout.setShown(kLayout, { QStringLiteral(" 编码 "), QStringLiteral("金额") }, { QStringLiteral("单价") });
         QCOMPARE(stored(t.db(), kLayout, "goodscode").show, 0);
         QCOMPARE(stored(t.db(), kLayout, "money").show, 0);
         QCOMPARE(stored(t.db(), kLayout, "price").show, 1);
         QCOMPARE(stored(t.db(), kLayout, "memo").show, 1);
         QCOMPARE(stored(t.db(), "tst_other", "goodscode").show, 1);
-        QCOMPARE(fields(layout.shownColumns(kLayout, true)), (QStringList{"memo", "price"}));
+        QCOMPARE(fields(layout.shownColumns(kLayout, true)), (QStringList { "memo", "price" }));
 
         // Everything to the left hides every column of the layout.
-        layout.setShown(kLayout, {"金额", "备注", "编码", "单价"}, {});
+        layout.setShown(kLayout, { "金额", "备注", "编码", "单价" }, {});
         QVERIFY(layout.shownColumns(kLayout, true).isEmpty());
     }
 
@@ -181,17 +181,28 @@ private slots:
         QTest::addColumn<double>("value");
         QTest::addColumn<QString>("format");
         QTest::addColumn<QString>("text");
-        QTest::newRow("half up, exact binary") << 1.125 << "0.00" << "1.13";
-        QTest::newRow("half up, inexact binary") << 2.675 << "0.00" << "2.68";
-        QTest::newRow("negative half") << -1.5 << "0" << "-2";
-        QTest::newRow("no minus on zero") << -0.004 << "0.00" << "0.00";
-        QTest::newRow("carry") << 99.995 << "0.00" << "100.00";
-        QTest::newRow("small carry") << 0.0096 << "0.00" << "0.01";
-        QTest::newRow("half to one") << 0.5 << "0" << "1";
-        QTest::newRow("large") << 1234567.891 << "0.00" << "1234567.89";
-        QTest::newRow("padding") << 3.0 << "0.000" << "3.000";
-        QTest::newRow("tiny") << 1e-7 << "0.0000" << "0.0000";
-        QTest::newRow("zero") << 0.0 << "0.0" << "0.0";
+        QTest::newRow("half up, exact binary") << 1.125 << "0.00"
+                                               << "1.13";
+        QTest::newRow("half up, inexact binary") << 2.675 << "0.00"
+                                                 << "2.68";
+        QTest::newRow("negative half") << -1.5 << "0"
+                                       << "-2";
+        QTest::newRow("no minus on zero") << -0.004 << "0.00"
+                                          << "0.00";
+        QTest::newRow("carry") << 99.995 << "0.00"
+                               << "100.00";
+        QTest::newRow("small carry") << 0.0096 << "0.00"
+                                     << "0.01";
+        QTest::newRow("half to one") << 0.5 << "0"
+                                     << "1";
+        QTest::newRow("large") << 1234567.891 << "0.00"
+                               << "1234567.89";
+        QTest::newRow("padding") << 3.0 << "0.000"
+                                 << "3.000";
+        QTest::newRow("tiny") << 1e-7 << "0.0000"
+                              << "0.0000";
+        QTest::newRow("zero") << 0.0 << "0.0"
+                              << "0.0";
         QTest::newRow("no format") << 12.5 << QString() << "12.5";
         QTest::newRow("no format, sum noise") << 0.1 + 0.2 << QString() << "0.3";
     }
@@ -208,15 +219,15 @@ private slots:
     {
         QTest::addColumn<QString>("line");
         QTest::addColumn<QStringList>("fields");
-        QTest::newRow("semicolons") << "a;b;1;80" << QStringList{"a", "b", "1", "80"};
-        QTest::newRow("spaces") << "a b 1  80" << QStringList{"a", "b", "1", "80"};
-        QTest::newRow("quoted space") << "a;\"two words\";1" << QStringList{"a", "two words", "1"};
-        QTest::newRow("quoted semicolon") << "a;\"x;y\";1" << QStringList{"a", "x;y", "1"};
-        QTest::newRow("doubled quote") << "\"say \"\"hi\"\"\";b" << QStringList{"say \"hi\"", "b"};
-        QTest::newRow("empty field") << "a;;1" << QStringList{"a", "", "1"};
-        QTest::newRow("trailing separator") << "a;" << QStringList{"a", ""};
-        QTest::newRow("blanks around") << "  a ; b \t" << QStringList{"a", "b"};
-        QTest::newRow("empty line") << "" << QStringList{};
+        QTest::newRow("semicolons") << "a;b;1;80" << QStringList { "a", "b", "1", "80" };
+        QTest::newRow("spaces") << "a b 1  80" << QStringList { "a", "b", "1", "80" };
+        QTest::newRow("quoted space") << "a;\"two words\";1" << QStringList { "a", "two words", "1" };
+        QTest::newRow("quoted semicolon") << "a;\"x;y\";1" << QStringList { "a", "x;y", "1" };
+        QTest::newRow("doubled quote") << "\"say \"\"hi\"\"\";b" << QStringList { "say \"hi\"", "b" };
+        QTest::newRow("empty field") << "a;;1" << QStringList { "a", "", "1" };
+        QTest::newRow("trailing separator") << "a;" << QStringList { "a", "" };
+        QTest::newRow("blanks around") << "  a ; b \t" << QStringList { "a", "b" };
+        QTest::newRow("empty line") << "" << QStringList {};
     }
 
     void splitLine()
@@ -230,8 +241,8 @@ private slots:
     {
         QTest::addColumn<bool>("multiUnit");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("single unit") << false << QStringList{"code", "name", "price", "qty", "amt", "cnt"};
-        QTest::newRow("multi-unit") << true << QStringList{"code", "name", "big", "price", "qty", "amt", "cnt"};
+        QTest::newRow("single unit") << false << QStringList { "code", "name", "price", "qty", "amt", "cnt" };
+        QTest::newRow("multi-unit") << true << QStringList { "code", "name", "big", "price", "qty", "amt", "cnt" };
     }
 
     void parseFileLayout()
@@ -289,7 +300,7 @@ private slots:
         const QString path = QFINDTESTDATA("../../resources/inc/Import.inc");
         QVERIFY(!path.isEmpty());
         const QList<ColumnSpec> cols = FileLayout::load(path, FileLayoutSettings());
-        QCOMPARE(fields(cols), (QStringList{"FieldName", "isneed", "S_Field", "F_Field"}));
+        QCOMPARE(fields(cols), (QStringList { "FieldName", "isneed", "S_Field", "F_Field" }));
         QCOMPARE(cols.at(0).title, QStringLiteral("字段名称"));
         QCOMPARE(cols.at(3).title, QStringLiteral("对应Excel列"));
         // The first three are read-only, the spreadsheet column is chosen by the user.

@@ -10,7 +10,9 @@
 #include <algorithm>
 
 DataGrid::DataGrid(QWidget* parent)
-    : QTableView(parent), m_model(new DataGridModel(this)), m_header(new DataGridHeader(this))
+    : QTableView(parent)
+    , m_model(new DataGridModel(this))
+    , m_header(new DataGridHeader(this))
 {
     setHorizontalHeader(m_header);
     setModel(m_model);
@@ -39,9 +41,9 @@ DataGrid::DataGrid(QWidget* parent)
     connect(m_model, &QAbstractItemModel::dataChanged, this, &DataGrid::updateFooter);
     connect(m_model, &DataGridModel::cellEdited, this, &DataGrid::cellEdited);
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) { emit currentRowChanged(current.isValid() ? current.row() : -1); });
+        [this](const QModelIndex& current) { emit currentRowChanged(current.isValid() ? current.row() : -1); });
     connect(this, &QAbstractItemView::doubleClicked, this,
-            [this](const QModelIndex& index) { emit rowDoubleClicked(index.row()); });
+        [this](const QModelIndex& index) { emit rowDoubleClicked(index.row()); });
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, m_footer, qOverload<>(&QWidget::update));
 }
 
@@ -103,7 +105,7 @@ void DataGrid::saveHeaderState()
     const QList<ColumnSpec>& cols = m_model->columns();
     for (int i = 0; i < cols.size() && i < m_header->count(); ++i)
         m_saved.insert(cols.at(i).field.toLower(),
-                       {m_header->sectionSize(i), m_header->visualIndex(i), m_header->isSectionHidden(i)});
+            { m_header->sectionSize(i), m_header->visualIndex(i), m_header->isSectionHidden(i) });
 }
 
 void DataGrid::restoreHeaderState()
@@ -353,8 +355,8 @@ void DataGrid::setRecordNumbers(bool on)
 void DataGrid::setEditable(bool on)
 {
     m_model->setEditable(on);
-    setEditTriggers(on ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                             QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked
+    setEditTriggers(on ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked
                        : QAbstractItemView::NoEditTriggers);
 }
 
@@ -381,7 +383,7 @@ void DataGrid::updateMarkers()
         if (c < 0)
             continue;
         kept.append(m);
-        byColumn.insert(c, {m.up, static_cast<int>(kept.size())});
+        byColumn.insert(c, { m.up, static_cast<int>(kept.size()) });
     }
     m_markers = kept;
     m_header->setMarkers(byColumn);
@@ -393,16 +395,16 @@ void DataGrid::clickTitle(int column, Qt::KeyboardModifiers modifiers)
         return;
     const QString field = m_model->columns().at(column).field;
     auto it = std::find_if(m_markers.begin(), m_markers.end(),
-                           [&](const SortMarker& m) { return m.field.compare(field, Qt::CaseInsensitive) == 0; });
+        [&](const SortMarker& m) { return m.field.compare(field, Qt::CaseInsensitive) == 0; });
     if (modifiers & Qt::ControlModifier) {
         // A further sort column, or the direction of one already marked.
         if (it != m_markers.end())
             it->up = !it->up;
         else
-            m_markers.append({field, false});
+            m_markers.append({ field, false });
     } else {
         const bool up = it != m_markers.end() ? !it->up : false;
-        m_markers = {{field, up}};
+        m_markers = { { field, up } };
     }
     updateMarkers();
     emit sortMarkersChanged();
@@ -434,7 +436,7 @@ void DataGrid::sortByText(const QString& text)
         } else if (p.endsWith(QLatin1String(" ASC"), Qt::CaseInsensitive)) {
             p.chop(4);
         }
-        keys.append({p.trimmed(), desc});
+        keys.append({ p.trimmed(), desc });
     }
     m_activeSort = keys.isEmpty() ? QString() : text;
     if (keys.isEmpty())

@@ -3,7 +3,9 @@
 #include <QHeaderView>
 #include <QPainter>
 
-DataGridFooter::DataGridFooter(QHeaderView* header, QWidget* parent) : QWidget(parent), m_header(header)
+DataGridFooter::DataGridFooter(QHeaderView* header, QWidget* parent)
+    : QWidget(parent)
+    , m_header(header)
 {
     connect(header, &QHeaderView::sectionResized, this, [this] { update(); });
     connect(header, &QHeaderView::sectionMoved, this, [this] { update(); });

@@ -4,14 +4,15 @@
 #include <QPainter>
 #include <QPainterPath>
 
-DataGridHeader::DataGridHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent)
+DataGridHeader::DataGridHeader(QWidget* parent)
+    : QHeaderView(Qt::Horizontal, parent)
 {
     setSectionsClickable(true);
     setSectionsMovable(true);
     setDefaultAlignment(Qt::AlignCenter);
     setHighlightSections(false);
     connect(this, &QHeaderView::sectionClicked, this,
-            [this](int logicalIndex) { emit titleClicked(logicalIndex, m_pressModifiers); });
+        [this](int logicalIndex) { emit titleClicked(logicalIndex, m_pressModifiers); });
 }
 
 void DataGridHeader::setMarkers(const QHash<int, Marker>& markers)
@@ -50,8 +51,8 @@ void DataGridHeader::paintSection(QPainter* painter, const QRect& rect, int logi
         f.setPointSizeF(f.pointSizeF() * 0.75);
         painter->setFont(f);
         painter->setPen(palette().color(QPalette::ButtonText));
-        painter->drawText(QRect(x - 10, rect.top(), 9, rect.height()), Qt::AlignRight | Qt::AlignVCenter,
-                          QString::number(it->order));
+        painter->drawText(
+            QRect(x - 10, rect.top(), 9, rect.height()), Qt::AlignRight | Qt::AlignVCenter, QString::number(it->order));
     }
     painter->restore();
 }

@@ -11,7 +11,7 @@ class DataGridHeader : public QHeaderView {
 public:
     struct Marker {
         bool up = false; // an upward marker sorts descending
-        int order = 0;   // 1-based position in the marking order
+        int order = 0; // 1-based position in the marking order
     };
 
     explicit DataGridHeader(QWidget* parent = nullptr);

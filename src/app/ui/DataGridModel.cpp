@@ -37,7 +37,10 @@ bool isNumericMetaType(QMetaType t)
 
 } // namespace
 
-DataGridModel::DataGridModel(QObject* parent) : QAbstractTableModel(parent) {}
+DataGridModel::DataGridModel(QObject* parent)
+    : QAbstractTableModel(parent)
+{
+}
 
 DataGridModel::~DataGridModel() = default;
 
@@ -322,7 +325,7 @@ void DataGridModel::sortRows(const QList<SortKey>& keys)
     for (const SortKey& k : keys) {
         const int f = fieldIndex(k.field);
         if (f >= 0)
-            ks.append({f, k.descending, isNumericField(f)});
+            ks.append({ f, k.descending, isNumericField(f) });
     }
     if (ks.isEmpty() || m_rows.size() < 2)
         return;
@@ -405,8 +408,9 @@ QVariant DataGridModel::data(const QModelIndex& index, int role) const
     case Qt::EditRole:
         return f < 0 ? QVariant() : m_rows.at(index.row()).values.at(f);
     case Qt::TextAlignmentRole: {
-        const bool numeric = f >= 0 && (isNumericField(f) || isNumericType(m_rows.at(index.row()).values.at(f)) ||
-                                        !m_columns.at(index.column()).format.isEmpty());
+        const bool numeric = f >= 0
+            && (isNumericField(f) || isNumericType(m_rows.at(index.row()).values.at(f))
+                || !m_columns.at(index.column()).format.isEmpty());
         return QVariant::fromValue(Qt::AlignVCenter | (numeric ? Qt::AlignRight : Qt::AlignLeft));
     }
     case Qt::BackgroundRole:
@@ -447,8 +451,8 @@ Qt::ItemFlags DataGridModel::flags(const QModelIndex& index) const
 
 bool DataGridModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
-    if (role != Qt::EditRole || !checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid) ||
-        !(flags(index) & Qt::ItemIsEditable))
+    if (role != Qt::EditRole || !checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)
+        || !(flags(index) & Qt::ItemIsEditable))
         return false;
     const int f = m_columnField.at(index.column());
     QVariant v = value;
@@ -465,7 +469,7 @@ bool DataGridModel::setData(const QModelIndex& index, const QVariant& value, int
     Row& r = m_rows[index.row()];
     r.values[f] = v;
     r.modified = true;
-    emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
+    emit dataChanged(index, index, { Qt::DisplayRole, Qt::EditRole });
     emit cellEdited(index.row(), m_fields.at(f));
     return true;
 }

@@ -43,7 +43,7 @@ public:
 
     QStringList fieldNames() const { return m_fields; }
     int fieldIndex(const QString& field) const; // case-insensitive; -1 when absent
-    int columnOf(const QString& field) const;   // the model column showing the field; -1 when none
+    int columnOf(const QString& field) const; // the model column showing the field; -1 when none
     QVariant value(int row, const QString& field) const;
     // Whether a field holds numbers (by its column type, or by its values for given rows).
     bool isNumeric(const QString& field) const { return isNumericField(fieldIndex(field)); }

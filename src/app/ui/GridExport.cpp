@@ -18,8 +18,8 @@ namespace {
 FileNameProvider g_provider;
 std::function<void(const QString&)> g_opener;
 
-QString askFileName(QWidget* parent, const QString& proposed, const QStringList& filters, int* filterIndex,
-                    bool confirmOverwrite)
+QString askFileName(
+    QWidget* parent, const QString& proposed, const QStringList& filters, int* filterIndex, bool confirmOverwrite)
 {
     if (g_provider)
         return g_provider(parent, proposed, filters, filterIndex, confirmOverwrite);
@@ -27,8 +27,8 @@ QString askFileName(QWidget* parent, const QString& proposed, const QStringList&
     QFileDialog::Options options;
     if (!confirmOverwrite)
         options |= QFileDialog::DontConfirmOverwrite;
-    const QString name = QFileDialog::getSaveFileName(parent, QString(), proposed, filters.join(QLatin1String(";;")),
-                                                      &selected, options);
+    const QString name = QFileDialog::getSaveFileName(
+        parent, QString(), proposed, filters.join(QLatin1String(";;")), &selected, options);
     if (filterIndex)
         *filterIndex = static_cast<int>(filters.indexOf(selected)) + 1;
     return name;
@@ -90,8 +90,8 @@ void writeXlsx(DataGrid* grid, const QString& path)
             const ColumnSpec spec = grid->column(c);
             const QVariant v = grid->value(r, spec.field);
             const int t = v.typeId();
-            const bool number = t == QMetaType::Int || t == QMetaType::UInt || t == QMetaType::LongLong ||
-                                t == QMetaType::ULongLong || t == QMetaType::Double || t == QMetaType::Float;
+            const bool number = t == QMetaType::Int || t == QMetaType::UInt || t == QMetaType::LongLong
+                || t == QMetaType::ULongLong || t == QMetaType::Double || t == QMetaType::Float;
             // Numbers go out as numbers (also those the database hands over as exact decimal text);
             // everything else as the grid shows it.
             if (v.isNull() || number) {
@@ -100,8 +100,8 @@ void writeXlsx(DataGrid* grid, const QString& path)
             }
             bool ok = false;
             const double d = (t == QMetaType::QString && (!spec.format.isEmpty() || model->isNumeric(spec.field)))
-                                 ? v.toString().trimmed().toDouble(&ok)
-                                 : 0.0;
+                ? v.toString().trimmed().toDouble(&ok)
+                : 0.0;
             cells.append(ok ? QVariant(d) : QVariant(grid->cellText(r, c)));
         }
         rows.append(cells);
@@ -117,8 +117,14 @@ public:
 
 } // namespace
 
-void setFileNameProvider(FileNameProvider provider) { g_provider = std::move(provider); }
-void setFileOpener(std::function<void(const QString&)> opener) { g_opener = std::move(opener); }
+void setFileNameProvider(FileNameProvider provider)
+{
+    g_provider = std::move(provider);
+}
+void setFileOpener(std::function<void(const QString&)> opener)
+{
+    g_opener = std::move(opener);
+}
 
 } // namespace GridExport
 
@@ -130,7 +136,7 @@ QString ExportGridToExcel(DataGrid* grid, const QString& fileName, NoDataMessage
     if (!grid->isOpen() || grid->rowCount() == 0) {
         if (messages == NoDataMessages::Standard)
             p.show(grid, QStringLiteral("错误"), QStringLiteral("没有数据,不能导出成Excel文件!"),
-                   Prompter::Icon::Information);
+                Prompter::Icon::Information);
         else if (!grid->isOpen())
             p.inform(grid, QStringLiteral("数据没有显示不能导出成Excel文件！"));
         else
@@ -138,7 +144,7 @@ QString ExportGridToExcel(DataGrid* grid, const QString& fileName, NoDataMessage
         return QString();
     }
     int filter = 1;
-    QString name = askFileName(grid, fileName, {QStringLiteral("EXCEL文件(*.xlsx)")}, &filter, true).trimmed();
+    QString name = askFileName(grid, fileName, { QStringLiteral("EXCEL文件(*.xlsx)") }, &filter, true).trimmed();
     if (name.isEmpty())
         return QString();
     if (!name.contains(QLatin1String(".xlsx"), Qt::CaseInsensitive))
@@ -167,10 +173,10 @@ QString ExportGrid(DataGrid* grid)
         p.inform(grid, QStringLiteral("没有数据,不能导出成Excel文件！"));
         return QString();
     }
-    const QStringList filters = {QStringLiteral("Excel 文档 (*.xlsx)"), QStringLiteral("Text files (*.txt)"),
-                                 QStringLiteral("Comma separated values (*.csv)"), QStringLiteral("HTML file (*.htm)"),
-                                 QStringLiteral("Word 文档 (*.rtf)")};
-    static const char* const extensions[] = {"xlsx", "txt", "csv", "htm", "rtf"};
+    const QStringList filters = { QStringLiteral("Excel 文档 (*.xlsx)"), QStringLiteral("Text files (*.txt)"),
+        QStringLiteral("Comma separated values (*.csv)"), QStringLiteral("HTML file (*.htm)"),
+        QStringLiteral("Word 文档 (*.rtf)") };
+    static const char* const extensions[] = { "xlsx", "txt", "csv", "htm", "rtf" };
     int filter = 1;
     QString name = askFileName(grid, QString(), filters, &filter, false);
     if (name.trimmed().isEmpty())

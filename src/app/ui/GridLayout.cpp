@@ -28,11 +28,11 @@ void SaveGridLayout(DataGrid* grid, const Database& db, const QString& layoutNam
     QList<QPair<QString, int>> columns;
     const QList<int> order = grid->columnsInDisplayOrder(false);
     for (int logical : order)
-        columns.append({grid->column(logical).field, grid->columnWidth(logical)});
+        columns.append({ grid->column(logical).field, grid->columnWidth(logical) });
     FieldShowLayout(db).saveOrderAndWidths(layoutName, columns);
     if (confirm)
-        Prompter::instance().show(grid, QStringLiteral("确认"), QStringLiteral("列属性已成功保存!"),
-                                  Prompter::Icon::Question);
+        Prompter::instance().show(
+            grid, QStringLiteral("确认"), QStringLiteral("列属性已成功保存!"), Prompter::Icon::Question);
 }
 
 void SortGridQuery(DataGrid* grid)
@@ -41,8 +41,8 @@ void SortGridQuery(DataGrid* grid)
         grid->sortByText(grid->sortText());
 }
 
-void LoadFileLayout(DataGrid* grid, const QString& name, const QString& programFolder,
-                    const FileLayoutSettings& settings)
+void LoadFileLayout(
+    DataGrid* grid, const QString& name, const QString& programFolder, const FileLayoutSettings& settings)
 {
     grid->setColumns(FileLayout::load(FileLayout::filePath(programFolder, name), settings));
 }

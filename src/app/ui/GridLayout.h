@@ -20,5 +20,5 @@ void SortGridQuery(DataGrid* grid);
 // the decimal places and the multi-unit switch of its Config.ini. Throws DbError when the file
 // cannot be read.
 void LoadFileLayout(DataGrid* grid, const QString& name);
-void LoadFileLayout(DataGrid* grid, const QString& name, const QString& programFolder,
-                    const FileLayoutSettings& settings);
+void LoadFileLayout(
+    DataGrid* grid, const QString& name, const QString& programFolder, const FileLayoutSettings& settings);

@@ -83,7 +83,8 @@ void RenderGrid(QPrinter* printer, const QString& title, DataGrid* grid)
     p.setFont(body);
     const int rowHeight = static_cast<int>(p.fontMetrics().height() * 1.5);
     const int footerHeight = rowHeight * 2;
-    const QString leftFooter = QStringLiteral("打印日期") + QLocale().toString(QDate::currentDate(), QLocale::ShortFormat);
+    const QString leftFooter
+        = QStringLiteral("打印日期") + QLocale().toString(QDate::currentDate(), QLocale::ShortFormat);
     const QString rightFooter = QStringLiteral("制单人:") + Session::current().userName;
     const int pad = static_cast<int>(3 * scale);
 

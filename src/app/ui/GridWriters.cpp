@@ -46,8 +46,8 @@ QByteArray Text(const QStringList& titles, const QList<QStringList>& rows)
 
 QString CsvField(const QString& text)
 {
-    const bool quote = text.contains(u',') || text.contains(u'"') || text.contains(u'\n') || text.contains(u'\r') ||
-                       (!text.isEmpty() && (text.front().isSpace() || text.back().isSpace()));
+    const bool quote = text.contains(u',') || text.contains(u'"') || text.contains(u'\n') || text.contains(u'\r')
+        || (!text.isEmpty() && (text.front().isSpace() || text.back().isSpace()));
     if (!quote)
         return text;
     QString t = text;
@@ -151,7 +151,7 @@ void WriteFile(const QString& path, const QByteArray& bytes)
 }
 
 void WriteXlsx(const QString& path, const QStringList& titles, const QList<QVariantList>& rows,
-               const QStringList& numberFormats, const QList<int>& widths)
+    const QStringList& numberFormats, const QList<int>& widths)
 {
     const QByteArray file = QFile::encodeName(path);
     lxw_workbook* book = workbook_new(file.constData());
@@ -170,8 +170,8 @@ void WriteXlsx(const QString& path, const QStringList& titles, const QList<QVari
         }
         formats.append(f);
         if (c < widths.size() && widths.at(c) > 0)
-            worksheet_set_column(sheet, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c), widths.at(c) / 7.0,
-                                 nullptr);
+            worksheet_set_column(
+                sheet, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c), widths.at(c) / 7.0, nullptr);
         worksheet_write_string(sheet, 0, static_cast<lxw_col_t>(c), titles.at(c).toUtf8().constData(), bold);
     }
     for (int r = 0; r < rows.size(); ++r) {
@@ -183,8 +183,8 @@ void WriteXlsx(const QString& path, const QStringList& titles, const QList<QVari
             if (v.isNull())
                 continue;
             const int t = v.typeId();
-            const bool number = t == QMetaType::Int || t == QMetaType::UInt || t == QMetaType::LongLong ||
-                                t == QMetaType::ULongLong || t == QMetaType::Double || t == QMetaType::Float;
+            const bool number = t == QMetaType::Int || t == QMetaType::UInt || t == QMetaType::LongLong
+                || t == QMetaType::ULongLong || t == QMetaType::Double || t == QMetaType::Float;
             if (number)
                 worksheet_write_number(sheet, xr, xc, v.toDouble(), formats.at(c));
             else

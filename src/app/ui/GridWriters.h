@@ -23,7 +23,7 @@ QByteArray Rtf(const QStringList& titles, const QList<QStringList>& rows, const 
 // type are written as numbers in the column's format ("0.00"), everything else as text.
 // Throws DbError when the file cannot be written.
 void WriteXlsx(const QString& path, const QStringList& titles, const QList<QVariantList>& rows,
-               const QStringList& numberFormats = {}, const QList<int>& widths = {});
+    const QStringList& numberFormats = {}, const QList<int>& widths = {});
 // Writes bytes to a file; throws DbError when it cannot.
 void WriteFile(const QString& path, const QByteArray& bytes);
 

@@ -13,7 +13,9 @@
 #include <algorithm>
 
 TFrmFieldShow::TFrmFieldShow(const Database& db, const QString& layoutName, QWidget* parent)
-    : QDialog(parent), m_db(db), m_layout(layoutName)
+    : QDialog(parent)
+    , m_db(db)
+    , m_layout(layoutName)
 {
     setObjectName(QStringLiteral("TFrmFieldShow"));
     setWindowTitle(QStringLiteral("设置列显示"));
@@ -24,7 +26,7 @@ TFrmFieldShow::TFrmFieldShow(const Database& db, const QString& layoutName, QWid
     m_left->setObjectName(QStringLiteral("ListLeft"));
     m_right = new QListWidget(this);
     m_right->setObjectName(QStringLiteral("ListRight"));
-    for (QListWidget* list : {m_left, m_right}) {
+    for (QListWidget* list : { m_left, m_right }) {
         list->setSelectionMode(QAbstractItemView::ExtendedSelection);
         list->setMinimumSize(150, 260);
     }
@@ -45,7 +47,7 @@ TFrmFieldShow::TFrmFieldShow(const Database& db, const QString& layoutName, QWid
 
     auto* moves = new QVBoxLayout;
     moves->addStretch();
-    for (QPushButton* b : {m_add, m_remove, m_addAll, m_removeAll})
+    for (QPushButton* b : { m_add, m_remove, m_addAll, m_removeAll })
         moves->addWidget(b);
     moves->addStretch();
 

@@ -26,12 +26,12 @@ namespace {
 const QString kLayout = QStringLiteral("tst_grid");
 
 void addRow(const Database& db, const QString& field, const QString& name, int show, int showId, int width, int sum,
-            int dot, int readOnly, int showMoney)
+    int dot, int readOnly, int showMoney)
 {
     ExecSql(db,
-            "insert into tFieldShow (tablename, field, \"name\", \"show\", showid, width, sumfield, dotsize, "
-            "\"readonly\", showmoney) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-            {kLayout, field, name, show, showId, width, sum, dot, readOnly, showMoney});
+        "insert into tFieldShow (tablename, field, \"name\", \"show\", showid, width, sumfield, dotsize, "
+        "\"readonly\", showmoney) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+        { kLayout, field, name, show, showId, width, sum, dot, readOnly, showMoney });
 }
 
 // A layout over tst_rows: quantity (3 places, summed), price (1 place), money (2 places, summed,
@@ -45,10 +45,10 @@ void addLayoutAndRows(const Database& db)
     addRow(db, "price", "单价", 1, 3, 61, 0, 2, 0, 0);
     addRow(db, "money", "金额", 1, 4, 91, 1, 3, 0, 1);
     addRow(db, "memo", "备注", 0, 5, 100, 0, 0, 0, 0);
-    ExecSql(db, "create table tst_rows (goodscode text, goodsname text, number real, price real, money real, memo text)");
-    const QList<QVariantList> rows = {{"A01", "螺丝", 1.5, 2.25, 3.375, "x"},
-                                      {"A02", "螺母", 2.0, 1.0, 2.0, "y"},
-                                      {"A03", "垫片", 0.25, 4.0, 1.0, "z"}};
+    ExecSql(
+        db, "create table tst_rows (goodscode text, goodsname text, number real, price real, money real, memo text)");
+    const QList<QVariantList> rows = { { "A01", "螺丝", 1.5, 2.25, 3.375, "x" }, { "A02", "螺母", 2.0, 1.0, 2.0, "y" },
+        { "A03", "垫片", 0.25, 4.0, 1.0, "z" } };
     for (const QVariantList& r : rows)
         ExecSql(db, "insert into tst_rows values (?, ?, ?, ?, ?, ?)", r);
 }
@@ -71,8 +71,8 @@ QStringList columnValues(const DataGrid& g, const QString& field)
 
 int storedInt(const Database& db, const QString& column, const QString& field)
 {
-    return ScalarSql(db, QStringLiteral("select %1 from tFieldShow where tablename=? and field=?").arg(column),
-                     {kLayout, field})
+    return ScalarSql(
+        db, QStringLiteral("select %1 from tFieldShow where tablename=? and field=?").arg(column), { kLayout, field })
         .toInt();
 }
 } // namespace
@@ -88,8 +88,8 @@ private slots:
     {
         QTest::addColumn<bool>("showMoney");
         QTest::addColumn<QStringList>("expectedTitles");
-        QTest::newRow("money right") << true << QStringList{"编码", "名称", "数量", "单价", "金额"};
-        QTest::newRow("no money right") << false << QStringList{"编码", "名称", "数量", "单价"};
+        QTest::newRow("money right") << true << QStringList { "编码", "名称", "数量", "单价", "金额" };
+        QTest::newRow("no money right") << false << QStringList { "编码", "名称", "数量", "单价" };
     }
 
     void applyLayout()
@@ -122,7 +122,7 @@ private slots:
         QCOMPARE(g.value(2, "memo").toString(), QStringLiteral("z"));
 
         // A layout with no shown rows leaves the grid without columns.
-        ExecSql(t.db(), "update tFieldShow set \"show\"=0 where tablename=?", {kLayout});
+        ExecSql(t.db(), "update tFieldShow set \"show\"=0 where tablename=?", { kLayout });
         ApplyGridLayout(&g, t.db(), kLayout);
         QCOMPARE(g.columnCount(), 0);
         QVERIFY(!g.footerVisible());
@@ -144,7 +144,7 @@ private slots:
         s.dotAmt = 2;
         DataGrid g;
         LoadFileLayout(&g, "Lines", dir.path(), s);
-        g.setRows({"code", "name", "qty", "amt"}, {{"1", "甲", 2, 1.005}, {"2", "乙", 3, 2.0}});
+        g.setRows({ "code", "name", "qty", "amt" }, { { "1", "甲", 2, 1.005 }, { "2", "乙", 3, 2.0 } });
         QCOMPARE(g.footerText(0), QString());
         QCOMPARE(g.footerText(1), QStringLiteral("合计"));
         QCOMPARE(g.footerText(2), QStringLiteral("2")); // count of rows
@@ -153,7 +153,7 @@ private slots:
         // The footer follows edits, new rows and removed rows.
         g.setValue(1, "amt", 4.0);
         QCOMPARE(g.footerText(3), QStringLiteral("5.01"));
-        g.appendRow({{"code", "3"}, {"amt", 1}});
+        g.appendRow({ { "code", "3" }, { "amt", 1 } });
         QCOMPARE(g.footerText(2), QStringLiteral("3"));
         QCOMPARE(g.footerText(3), QStringLiteral("6.01"));
         g.removeRow(0);
@@ -171,11 +171,11 @@ private slots:
         QVERIFY(footer->geometry().bottom() < g.height());
 
         // No footer column: no footer row.
-        g.setColumns({ColumnSpec{"code", "编码"}});
+        g.setColumns({ ColumnSpec { "code", "编码" } });
         QVERIFY(!g.footerVisible());
         QVERIFY(footer->isHidden());
-        QTRY_VERIFY(g.viewport()->geometry().bottom() >= g.height() - g.frameWidth() - 1 -
-                                                           (g.horizontalScrollBar()->isVisible() ? g.horizontalScrollBar()->height() : 0));
+        QTRY_VERIFY(g.viewport()->geometry().bottom() >= g.height() - g.frameWidth() - 1
+                - (g.horizontalScrollBar()->isVisible() ? g.horizontalScrollBar()->height() : 0));
     }
 
     void sortMarkers()
@@ -189,37 +189,38 @@ private slots:
         cols[2].field = "qty";
         cols[2].title = "数量";
         g.setColumns(cols);
-        g.setRows({"f1", "name", "qty"}, {{"b", "x", 10}, {"a", "y", 9}, {"b", "z", 100}, {"a", "w", QVariant()}});
+        g.setRows({ "f1", "name", "qty" },
+            { { "b", "x", 10 }, { "a", "y", 9 }, { "b", "z", 100 }, { "a", "w", QVariant() } });
         QSignalSpy changed(&g, &DataGrid::sortMarkersChanged);
 
         g.clickTitle(0);
         QCOMPARE(g.sortText(), QStringLiteral("  f1"));
-        QCOMPARE(columnValues(g, "name"), (QStringList{"y", "w", "x", "z"})); // stable
+        QCOMPARE(columnValues(g, "name"), (QStringList { "y", "w", "x", "z" })); // stable
         g.clickTitle(0);
         // Upward marker: DESC. The digit in the field name is kept.
         QCOMPARE(g.sortText(), QStringLiteral("  f1 DESC "));
-        QCOMPARE(columnValues(g, "f1"), (QStringList{"b", "b", "a", "a"}));
+        QCOMPARE(columnValues(g, "f1"), (QStringList { "b", "b", "a", "a" }));
         g.clickTitle(2, Qt::ControlModifier);
         QCOMPARE(g.sortText(), QStringLiteral("  f1 DESC , qty"));
         // Numbers sort as numbers, NULL first.
-        QCOMPARE(columnValues(g, "name"), (QStringList{"x", "z", "w", "y"}));
+        QCOMPARE(columnValues(g, "name"), (QStringList { "x", "z", "w", "y" }));
         g.clickTitle(2, Qt::ControlModifier);
         QCOMPARE(g.sortText(), QStringLiteral("  f1 DESC , qty DESC "));
-        QCOMPARE(columnValues(g, "name"), (QStringList{"z", "x", "y", "w"}));
+        QCOMPARE(columnValues(g, "name"), (QStringList { "z", "x", "y", "w" }));
         QCOMPARE(g.sortMarkers().size(), 2);
         // A plain click starts over with one column.
         g.clickTitle(1);
         QCOMPARE(g.sortText(), QStringLiteral("  name"));
-        QCOMPARE(columnValues(g, "name"), (QStringList{"w", "x", "y", "z"}));
+        QCOMPARE(columnValues(g, "name"), (QStringList { "w", "x", "y", "z" }));
         QCOMPARE(changed.count(), 5);
 
         // The order stays in force for new data; a new layout ends it.
-        g.setRows({"f1", "name", "qty"}, {{"1", "b", 1}, {"2", "a", 2}});
-        QCOMPARE(columnValues(g, "name"), (QStringList{"a", "b"}));
+        g.setRows({ "f1", "name", "qty" }, { { "1", "b", 1 }, { "2", "a", 2 } });
+        QCOMPARE(columnValues(g, "name"), (QStringList { "a", "b" }));
         g.setColumns(cols);
         QVERIFY(g.sortMarkers().isEmpty());
-        g.setRows({"f1", "name", "qty"}, {{"1", "b", 1}, {"2", "a", 2}});
-        QCOMPARE(columnValues(g, "name"), (QStringList{"b", "a"}));
+        g.setRows({ "f1", "name", "qty" }, { { "1", "b", 1 }, { "2", "a", 2 } });
+        QCOMPARE(columnValues(g, "name"), (QStringList { "b", "a" }));
     }
 
     void sortByMouseOnLoadedChunks()
@@ -230,11 +231,11 @@ private slots:
         {
             Transaction tr(t.db());
             for (int i = 0; i < n; ++i)
-                ExecSql(t.db(), "insert into tst_many values (?, ?)", {i, QStringLiteral("C%1").arg(i % 7)});
+                ExecSql(t.db(), "insert into tst_many values (?, ?)", { i, QStringLiteral("C%1").arg(i % 7) });
             tr.commit();
         }
         DataGrid g;
-        g.setColumns({ColumnSpec{"id", "序号"}, ColumnSpec{"code", "代码"}});
+        g.setColumns({ ColumnSpec { "id", "序号" }, ColumnSpec { "code", "代码" } });
         g.setQuery(t.db(), "select id, code from tst_many order by id");
         QCOMPARE(g.rowCount(), DataGridModel::ChunkSize); // the first chunk only
         QVERIFY(g.model()->canFetchMore(QModelIndex()));
@@ -246,7 +247,7 @@ private slots:
         QHeaderView* h = g.horizontalHeader();
         auto clickAt = [&](int col, Qt::KeyboardModifiers mods) {
             QTest::mouseClick(h->viewport(), Qt::LeftButton, mods,
-                              QPoint(h->sectionViewportPosition(col) + h->sectionSize(col) / 2, h->height() / 2));
+                QPoint(h->sectionViewportPosition(col) + h->sectionSize(col) / 2, h->height() / 2));
         };
         clickAt(1, Qt::NoModifier);
         clickAt(0, Qt::ControlModifier);
@@ -273,7 +274,7 @@ private slots:
         TestDb t;
         ExecSql(t.db(), "create table tst_many (id integer, code text, amount real)");
         for (int i = 0; i < DataGridModel::ChunkSize + 10; ++i)
-            ExecSql(t.db(), "insert into tst_many values (?, ?, ?)", {i, QStringLiteral("C%1").arg(i), i * 0.5});
+            ExecSql(t.db(), "insert into tst_many values (?, ?, ?)", { i, QStringLiteral("C%1").arg(i), i * 0.5 });
         DataGrid g;
         g.setQuery(t.db(), "select * from tst_many");
         QCOMPARE(g.columnCount(), 3); // no layout: every field
@@ -283,17 +284,17 @@ private slots:
         QAbstractItemModelTester tester(g.model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         QCOMPARE(g.rowCount(), DataGridModel::ChunkSize + 10);
         QVERIFY(!g.model()->canFetchMore(QModelIndex()));
-        ColumnSpec amount{"amount", "金额"};
+        ColumnSpec amount { "amount", "金额" };
         amount.format = "0.00";
         amount.footer = ColumnSpec::Footer::Sum;
-        g.setColumns({ColumnSpec{"code", "代码"}, amount});
+        g.setColumns({ ColumnSpec { "code", "代码" }, amount });
         g.setCurrentRow(3);
-        g.setSortMarkers({{"amount", true}});
+        g.setSortMarkers({ { "amount", true } });
         SortGridQuery(&g);
         QCOMPARE(g.cellText(0, 1), QStringLiteral("132.50"));
         g.setEditable(true);
         QVERIFY(g.model()->setData(g.model()->index(0, 1), QStringLiteral("7")));
-        g.appendRow({{"code", "new"}});
+        g.appendRow({ { "code", "new" } });
         g.removeRow(0);
         g.closeData();
         QVERIFY(!g.isOpen());
@@ -303,8 +304,8 @@ private slots:
     void selectionAndSignals()
     {
         DataGrid g;
-        g.setColumns({ColumnSpec{"code", "代码"}, ColumnSpec{"name", "名称"}});
-        g.setRows({"code", "name"}, {{"1", "a"}, {"2", "b"}, {"3", "c"}, {"4", "d"}});
+        g.setColumns({ ColumnSpec { "code", "代码" }, ColumnSpec { "name", "名称" } });
+        g.setRows({ "code", "name" }, { { "1", "a" }, { "2", "b" }, { "3", "c" }, { "4", "d" } });
         g.resize(300, 300);
         g.show();
         QVERIFY(QTest::qWaitForWindowExposed(&g));
@@ -313,7 +314,7 @@ private slots:
         auto cellCenter = [&](int row) { return g.visualRect(g.model()->index(row, 1)).center(); };
         QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, cellCenter(1));
         QTest::mouseClick(g.viewport(), Qt::LeftButton, Qt::ControlModifier, cellCenter(3));
-        QCOMPARE(g.selectedRows(), (QList<int>{1, 3}));
+        QCOMPARE(g.selectedRows(), (QList<int> { 1, 3 }));
         QCOMPARE(g.currentRow(), 3);
         QVERIFY(!current.isEmpty());
         QCOMPARE(current.last().at(0).toInt(), 3);
@@ -334,13 +335,13 @@ private slots:
     void editableCells()
     {
         DataGrid g;
-        ColumnSpec code{"code", "代码"};
+        ColumnSpec code { "code", "代码" };
         code.readOnly = true;
-        ColumnSpec qty{"qty", "数量"};
+        ColumnSpec qty { "qty", "数量" };
         qty.format = "0.00";
         qty.footer = ColumnSpec::Footer::Sum;
-        g.setColumns({code, qty});
-        g.setRows({"code", "qty"}, {{"A", 1.0}, {"B", 2.0}});
+        g.setColumns({ code, qty });
+        g.setRows({ "code", "qty" }, { { "A", 1.0 }, { "B", 2.0 } });
         QAbstractItemModel* m = g.model();
         // A browsing grid edits nothing and colours nothing.
         QVERIFY(!(m->flags(m->index(0, 1)) & Qt::ItemIsEditable));
@@ -349,7 +350,7 @@ private slots:
         QVERIFY(!(m->flags(m->index(0, 0)) & Qt::ItemIsEditable));
         QVERIFY(m->flags(m->index(0, 1)) & Qt::ItemIsEditable);
         QCOMPARE(m->data(m->index(0, 0), Qt::BackgroundRole).value<QColor>(),
-                 QApplication::palette().color(QPalette::Button));
+            QApplication::palette().color(QPalette::Button));
         QVERIFY(!m->data(m->index(0, 1), Qt::BackgroundRole).isValid());
 
         QSignalSpy edited(&g, &DataGrid::cellEdited);
@@ -360,7 +361,7 @@ private slots:
         QCOMPARE(g.footerText(1), QStringLiteral("3.50"));
         QCOMPARE(edited.count(), 1);
         QCOMPARE(edited.at(0).at(1).toString(), QStringLiteral("qty"));
-        QCOMPARE(g.gridModel()->modifiedRows(), QList<int>{1});
+        QCOMPARE(g.gridModel()->modifiedRows(), QList<int> { 1 });
     }
 
     void saveLayout()
@@ -377,11 +378,11 @@ private slots:
         g.setColumnWidth(1, 200);
         // A requery keeps what the user did.
         g.setQuery(t.db(), "select * from tst_rows");
-        QCOMPARE(titles(g), (QStringList{"单价", "编码", "名称", "数量"}));
+        QCOMPARE(titles(g), (QStringList { "单价", "编码", "名称", "数量" }));
         QCOMPARE(g.columnWidth(1), 200);
 
         SaveGridLayout(&g, t.db(), kLayout, true);
-        QCOMPARE(prompter.texts(), QStringList{"列属性已成功保存!"});
+        QCOMPARE(prompter.texts(), QStringList { "列属性已成功保存!" });
         QCOMPARE(storedInt(t.db(), "showid", "price"), 0);
         QCOMPARE(storedInt(t.db(), "showid", "goodscode"), 1);
         QCOMPARE(storedInt(t.db(), "showid", "goodsname"), 2);
@@ -393,12 +394,12 @@ private slots:
         // The next window to apply the layout gets the saved order and widths.
         DataGrid again;
         ApplyGridLayout(&again, t.db(), kLayout);
-        QCOMPARE(titles(again), (QStringList{"单价", "编码", "名称", "数量"}));
+        QCOMPARE(titles(again), (QStringList { "单价", "编码", "名称", "数量" }));
         QCOMPARE(again.columnWidth(again.columnIndex("goodsname")), 200);
 
         // One column: nothing is stored.
         DataGrid one;
-        one.setColumns({ColumnSpec{"goodsname", "名称", 333}});
+        one.setColumns({ ColumnSpec { "goodsname", "名称", 333 } });
         prompter.clear();
         SaveGridLayout(&one, t.db(), kLayout, false);
         QCOMPARE(storedInt(t.db(), "width", "goodsname"), 200);
@@ -434,33 +435,33 @@ private slots:
         auto* ok = dlg->findChild<QPushButton*>("BtnOk");
         QVERIFY(left && right && add && remove && addAll && removeAll && ok);
         QCOMPARE(ok->text(), QStringLiteral("确定(&Y)"));
-        QCOMPARE(texts(left), QStringList{"备注"});
-        QCOMPARE(texts(right), (QStringList{"编码", "名称", "数量", "单价", "金额"}));
+        QCOMPARE(texts(left), QStringList { "备注" });
+        QCOMPARE(texts(right), (QStringList { "编码", "名称", "数量", "单价", "金额" }));
 
         auto enabled = [&] {
-            return QList<bool>{add->isEnabled(), remove->isEnabled(), addAll->isEnabled(), removeAll->isEnabled()};
+            return QList<bool> { add->isEnabled(), remove->isEnabled(), addAll->isEnabled(), removeAll->isEnabled() };
         };
-        QCOMPARE(enabled(), (QList<bool>{true, true, true, true}));
+        QCOMPARE(enabled(), (QList<bool> { true, true, true, true }));
         QTest::mouseClick(removeAll, Qt::LeftButton);
         QCOMPARE(right->count(), 0);
-        QCOMPARE(enabled(), (QList<bool>{true, false, true, false}));
+        QCOMPARE(enabled(), (QList<bool> { true, false, true, false }));
         QTest::mouseClick(addAll, Qt::LeftButton);
         QCOMPARE(left->count(), 0);
-        QCOMPARE(enabled(), (QList<bool>{false, true, false, true}));
+        QCOMPARE(enabled(), (QList<bool> { false, true, false, true }));
 
         // ">"/"<" move the selection; a double click moves its entry.
-        QCOMPARE(texts(right), (QStringList{"备注", "编码", "名称", "数量", "单价", "金额"}));
+        QCOMPARE(texts(right), (QStringList { "备注", "编码", "名称", "数量", "单价", "金额" }));
         right->clearSelection();
         right->item(2)->setSelected(true); // 名称
         right->item(3)->setSelected(true); // 数量
         QTest::mouseClick(remove, Qt::LeftButton);
-        QCOMPARE(texts(left), (QStringList{"名称", "数量"}));
+        QCOMPARE(texts(left), (QStringList { "名称", "数量" }));
         left->clearSelection();
         left->item(1)->setSelected(true);
         const QPoint at = left->visualItemRect(left->item(1)).center();
         QTest::mouseClick(left->viewport(), Qt::LeftButton, {}, at);
         QTest::mouseDClick(left->viewport(), Qt::LeftButton, {}, at);
-        QCOMPARE(texts(left), QStringList{"名称"});
+        QCOMPARE(texts(left), QStringList { "名称" });
         QVERIFY(texts(right).contains("数量"));
 
         // Exit changes nothing.
@@ -500,7 +501,7 @@ private slots:
         Session::current().showMoney = true;
         DataGrid g;
         ApplyGridLayout(&g, t.db(), kLayout);
-        QCOMPARE(titles(g), (QStringList{"编码", "数量", "单价", "金额", "备注"}));
+        QCOMPARE(titles(g), (QStringList { "编码", "数量", "单价", "金额", "备注" }));
     }
 };
 

@@ -183,13 +183,12 @@ private slots:
     void initTestCase()
     {
         WindowHost::setNonBlocking(true);
-        GridExport::setFileNameProvider(
-            [this](QWidget*, const QString&, const QStringList&, int* filter, bool) {
-                ++m_asked;
-                if (filter)
-                    *filter = m_answerFilter;
-                return m_answerName;
-            });
+        GridExport::setFileNameProvider([this](QWidget*, const QString&, const QStringList&, int* filter, bool) {
+            ++m_asked;
+            if (filter)
+                *filter = m_answerFilter;
+            return m_answerName;
+        });
         GridExport::setFileOpener([this](const QString& path) { m_opened.append(path); });
         Session::current().userName = QStringLiteral("张三");
     }
@@ -205,22 +204,22 @@ private slots:
         ColumnSpec amount("amount", "金额", 80);
         amount.format = "0.00";
         amount.footer = ColumnSpec::Footer::Sum;
-        m_grid->setColumns({code, name, secret, amount});
+        m_grid->setColumns({ code, name, secret, amount });
         QList<QVariantList> rows;
         // A text that looks like a number must stay text.
-        const QStringList names = {"螺丝, 大号", "说 \"好\" 的", "<b>&amp;</b>", "a\\b{c}", "普通", "0012"};
+        const QStringList names = { "螺丝, 大号", "说 \"好\" 的", "<b>&amp;</b>", "a\\b{c}", "普通", "0012" };
         for (int i = 0; i < 300; ++i)
-            rows.append({QStringLiteral("G%1").arg(i, 3, 10, QLatin1Char('0')), names.at(i % names.size()),
-                         "不该导出", i * 1.25});
-        m_grid->setRows({"code", "name", "secret", "amount"}, rows);
+            rows.append({ QStringLiteral("G%1").arg(i, 3, 10, QLatin1Char('0')), names.at(i % names.size()), "不该导出",
+                i * 1.25 });
+        m_grid->setRows({ "code", "name", "secret", "amount" }, rows);
         m_grid->setColumnVisible("secret", false);
         m_grid->horizontalHeader()->moveSection(3, 1); // 金额 after 编码
         m_grid->resize(300, 200);
 
-        m_expected = {{"编码", "金额", "名称, \"全称\""}};
+        m_expected = { { "编码", "金额", "名称, \"全称\"" } };
         for (int i = 0; i < 300; ++i)
-            m_expected.append({QStringLiteral("G%1").arg(i, 3, 10, QLatin1Char('0')),
-                               QString::number(i * 1.25, 'f', 2), names.at(i % names.size())});
+            m_expected.append({ QStringLiteral("G%1").arg(i, 3, 10, QLatin1Char('0')),
+                QString::number(i * 1.25, 'f', 2), names.at(i % names.size()) });
         m_asked = 0;
         m_opened.clear();
         m_answerFilter = 1;
@@ -243,11 +242,11 @@ private slots:
         p.answer(QMessageBox::No);
         const QString written = ExportGridToExcel(m_grid, "report");
         QCOMPARE(written, m_dir.filePath("report.xlsx"));
-        QCOMPARE(p.texts(), QStringList{"文件\"" + written + "已建立，是否打开文件？\"吗?"});
+        QCOMPARE(p.texts(), QStringList { "文件\"" + written + "已建立，是否打开文件？\"吗?" });
         QVERIFY(m_opened.isEmpty());
 
         QProcess proc;
-        proc.start(xlsx2csv, {written});
+        proc.start(xlsx2csv, { written });
         QVERIFY(proc.waitForFinished(30000));
         QCOMPARE(proc.exitCode(), 0);
         Table got = parseCsv(QString::fromUtf8(proc.readAllStandardOutput()));
@@ -265,7 +264,7 @@ private slots:
         m_answerName = m_dir.filePath("again.XLSX");
         p.answer(QMessageBox::Yes);
         QCOMPARE(ExportGridToExcel(m_grid, "x"), m_answerName);
-        QCOMPARE(m_opened, QStringList{m_answerName});
+        QCOMPARE(m_opened, QStringList { m_answerName });
         QVERIFY(p.unexpected.isEmpty());
 
         // Cancelled dialog: nothing.
@@ -281,12 +280,18 @@ private slots:
         QTest::addColumn<int>("routine"); // 0 ExportGridToExcel, 1 its report variant, 2 ExportGrid
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("text");
-        QTest::newRow("excel closed") << false << 0 << "错误" << "没有数据,不能导出成Excel文件!";
-        QTest::newRow("excel empty") << true << 0 << "错误" << "没有数据,不能导出成Excel文件!";
-        QTest::newRow("report closed") << false << 1 << "提示" << "数据没有显示不能导出成Excel文件！";
-        QTest::newRow("report empty") << true << 1 << "提示" << "没有数据,不能导出成Excel文件！";
-        QTest::newRow("export closed") << false << 2 << "提示" << "数据没有显示不能导出成Excel文件！";
-        QTest::newRow("export empty") << true << 2 << "提示" << "没有数据,不能导出成Excel文件！";
+        QTest::newRow("excel closed") << false << 0 << "错误"
+                                      << "没有数据,不能导出成Excel文件!";
+        QTest::newRow("excel empty") << true << 0 << "错误"
+                                     << "没有数据,不能导出成Excel文件!";
+        QTest::newRow("report closed") << false << 1 << "提示"
+                                       << "数据没有显示不能导出成Excel文件！";
+        QTest::newRow("report empty") << true << 1 << "提示"
+                                      << "没有数据,不能导出成Excel文件！";
+        QTest::newRow("export closed") << false << 2 << "提示"
+                                       << "数据没有显示不能导出成Excel文件！";
+        QTest::newRow("export empty") << true << 2 << "提示"
+                                      << "没有数据,不能导出成Excel文件！";
     }
 
     void nothingToExport()
@@ -297,7 +302,7 @@ private slots:
         QFETCH(QString, text);
         ScriptedPrompter p;
         if (open)
-            m_grid->setRows({"code"}, {});
+            m_grid->setRows({ "code" }, {});
         else
             m_grid->closeData();
         m_answerName = m_dir.filePath("never");
@@ -305,9 +310,8 @@ private slots:
         if (routine == 2)
             written = ExportGrid(m_grid);
         else
-            written = ExportGridToExcel(m_grid, "x",
-                                        routine == 0 ? GridExport::NoDataMessages::Standard
-                                                     : GridExport::NoDataMessages::Report);
+            written = ExportGridToExcel(
+                m_grid, "x", routine == 0 ? GridExport::NoDataMessages::Standard : GridExport::NoDataMessages::Report);
         QVERIFY(written.isEmpty());
         QCOMPARE(m_asked, 0);
         QCOMPARE(p.messages.size(), 1);
@@ -321,13 +325,20 @@ private slots:
         QTest::addColumn<int>("filter");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("expectedName");
-        QTest::newRow("text") << 2 << "t" << "t.txt";
-        QTest::newRow("csv") << 3 << "c" << "c.csv";
-        QTest::newRow("csv upper case kept") << 3 << "C.CSV" << "C.CSV";
-        QTest::newRow("other extension gets one") << 3 << "c.txt" << "c.txt.csv";
-        QTest::newRow("html") << 4 << "h" << "h.htm";
-        QTest::newRow("rtf") << 5 << "r" << "r.rtf";
-        QTest::newRow("excel") << 1 << "x" << "x.xlsx";
+        QTest::newRow("text") << 2 << "t"
+                              << "t.txt";
+        QTest::newRow("csv") << 3 << "c"
+                             << "c.csv";
+        QTest::newRow("csv upper case kept") << 3 << "C.CSV"
+                                             << "C.CSV";
+        QTest::newRow("other extension gets one") << 3 << "c.txt"
+                                                  << "c.txt.csv";
+        QTest::newRow("html") << 4 << "h"
+                              << "h.htm";
+        QTest::newRow("rtf") << 5 << "r"
+                             << "r.rtf";
+        QTest::newRow("excel") << 1 << "x"
+                               << "x.xlsx";
     }
 
     void exportFormats()
@@ -342,7 +353,7 @@ private slots:
         p.answer(QMessageBox::No);
         const QString written = ExportGrid(m_grid);
         QCOMPARE(written, dir.filePath(expectedName));
-        QCOMPARE(p.texts(), QStringList{"导出成功，是否打开文件？"});
+        QCOMPARE(p.texts(), QStringList { "导出成功，是否打开文件？" });
         const QByteArray bytes = readAll(written);
         QVERIFY(!bytes.isEmpty());
         Table got;
@@ -379,16 +390,16 @@ private slots:
         m_answerFilter = 3;
         p.answer(QMessageBox::Cancel);
         QCOMPARE(ExportGrid(m_grid), QString());
-        QCOMPARE(p.texts(), QStringList{"文件名已存在，是否覆盖   "});
+        QCOMPARE(p.texts(), QStringList { "文件名已存在，是否覆盖   " });
         QCOMPARE(readAll(path), QByteArray("old"));
 
         p.clear();
         p.answer(QMessageBox::Ok);
         p.answer(QMessageBox::Yes);
         QCOMPARE(ExportGrid(m_grid), path);
-        QCOMPARE(p.texts(), (QStringList{"文件名已存在，是否覆盖   ", "导出成功，是否打开文件？"}));
+        QCOMPARE(p.texts(), (QStringList { "文件名已存在，是否覆盖   ", "导出成功，是否打开文件？" }));
         QVERIFY(readAll(path).size() > 1000);
-        QCOMPARE(m_opened, QStringList{path});
+        QCOMPARE(m_opened, QStringList { path });
     }
 
     void writeFailure()
@@ -406,12 +417,18 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("field");
-        QTest::newRow("plain") << "abc" << "abc";
-        QTest::newRow("comma") << "a,b" << "\"a,b\"";
-        QTest::newRow("quote") << "say \"x\"" << "\"say \"\"x\"\"\"";
-        QTest::newRow("line break") << "a\nb" << "\"a\nb\"";
-        QTest::newRow("leading space") << " a" << "\" a\"";
-        QTest::newRow("chinese") << "中文" << "中文";
+        QTest::newRow("plain") << "abc"
+                               << "abc";
+        QTest::newRow("comma") << "a,b"
+                               << "\"a,b\"";
+        QTest::newRow("quote") << "say \"x\""
+                               << "\"say \"\"x\"\"\"";
+        QTest::newRow("line break") << "a\nb"
+                                    << "\"a\nb\"";
+        QTest::newRow("leading space") << " a"
+                                       << "\" a\"";
+        QTest::newRow("chinese") << "中文"
+                                 << "中文";
     }
 
     void csvQuoting()
@@ -436,14 +453,14 @@ private slots:
         const QByteArray bytes = readAll(pdf);
         QVERIFY(bytes.startsWith("%PDF"));
         // 300 rows do not fit on one page.
-        const qsizetype pages = bytes.count("/Type /Page\n") + bytes.count("/Type /Page ") + bytes.count("/Type /Page/") +
-                                bytes.count("/Type /Page>");
+        const qsizetype pages = bytes.count("/Type /Page\n") + bytes.count("/Type /Page ") + bytes.count("/Type /Page/")
+            + bytes.count("/Type /Page>");
         QVERIFY2(pages > 1, QByteArray::number(pages));
 
         const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
         if (!pdftotext.isEmpty()) {
             QProcess proc;
-            proc.start(pdftotext, {pdf, "-"});
+            proc.start(pdftotext, { pdf, "-" });
             QVERIFY(proc.waitForFinished(30000));
             const QString text = QString::fromUtf8(proc.readAllStandardOutput());
             QVERIFY(text.contains(QStringLiteral("货品列表")));
