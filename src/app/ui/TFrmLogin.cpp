@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFormLayout>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -93,10 +94,23 @@ TFrmLogin::TFrmLogin(const Database& db, IniFile* config, const QString& program
     connect(BtnCancel, &QPushButton::clicked, this, &QDialog::reject);
     // Choosing a name from the list counts as picking it; typing makes it a typed name.
     connect(ComboUser, &QComboBox::activated, this, [this] {
-        m_typed = false;
+        if (!m_returnInName)
+            m_typed = false;
         EditPass->setFocus();
     });
     connect(ComboUser->lineEdit(), &QLineEdit::textEdited, this, [this] { m_typed = true; });
+    ComboUser->lineEdit()->installEventFilter(this);
+}
+
+bool TFrmLogin::eventFilter(QObject* watched, QEvent* event)
+{
+    // Enter in the name box makes the combo box select an entry matching the typed text;
+    // that is still a typed name, not one picked from the list.
+    if (watched == ComboUser->lineEdit() && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        m_returnInName = key == Qt::Key_Return || key == Qt::Key_Enter;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TFrmLogin::showEvent(QShowEvent* event)
@@ -121,12 +135,14 @@ void TFrmLogin::FormShow()
     if (ComboUser->currentIndex() < 0)
         ComboUser->clearEditText();
     m_typed = false;
+    m_returnInName = false;
     EditPass->setFocus();
     emit shownAndFilled();
 }
 
 void TFrmLogin::BtnOKClick()
 {
+    m_returnInName = false;
     TDMUser::LoginResult result;
     try {
         result = TDMUser(m_db).checkLogin(ComboUser->currentText(), EditPass->text(), &m_userName);

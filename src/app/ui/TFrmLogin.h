@@ -27,6 +27,7 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void FormShow();
@@ -35,7 +36,8 @@ private:
     Database m_db;
     IniFile* m_config;
     QString m_userName;
-    bool m_typed = false; // the name was typed rather than picked from the list
+    bool m_typed = false;        // the name was typed rather than picked from the list
+    bool m_returnInName = false; // Enter was pressed in the name box (it selects a typed name)
     QLabel* m_picture = nullptr;
     QComboBox* ComboUser = nullptr;
     QLineEdit* EditPass = nullptr;

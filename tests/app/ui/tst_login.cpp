@@ -197,6 +197,18 @@ private slots:
         }
     }
 
+    void enterInTheNameBoxLogsIn()
+    {
+        auto dlg = openLogin(QString());
+        auto* combo = child<QComboBox>(dlg.get(), "ComboUser");
+        combo->setFocus();
+        QTest::keyClicks(combo->lineEdit(), QStringLiteral("admin"));
+        QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
+        QCOMPARE(dlg->result(), int(QDialog::Accepted));
+        QCOMPARE(dlg->userName(), QStringLiteral("admin"));
+        QCOMPARE(m_ini->readInteger(QStringLiteral("Login"), QStringLiteral("Username"), 7), -1);
+    }
+
     void cancelEndsWithoutSuccess()
     {
         auto dlg = openLogin(QStringLiteral("0"));
