@@ -9,13 +9,21 @@ constexpr int MaxLevels = 15;
 } // namespace
 
 TMyTree::TMyTree(const Database& db, const QString& kind, const QString& title)
-    : m_dm(db), m_kind(kind), m_title(title)
+    : m_dm(db)
+    , m_kind(kind)
+    , m_title(title)
 {
 }
 
-QList<TreeRow> TMyTree::LoadTree() const { return m_dm.rows(m_kind); }
+QList<TreeRow> TMyTree::LoadTree() const
+{
+    return m_dm.rows(m_kind);
+}
 
-QString TMyTree::Caption(const QString& code, const QString& name) { return code + separator() + name; }
+QString TMyTree::Caption(const QString& code, const QString& name)
+{
+    return code + separator() + name;
+}
 
 QString TMyTree::CodeOf(const QString& caption)
 {
@@ -28,7 +36,10 @@ QString TMyTree::NameOf(const QString& caption)
     return at < 0 ? QString() : caption.mid(at + separator().size());
 }
 
-QString TMyTree::ParentCode(const QString& code) { return code.left(qMax<qsizetype>(0, code.size() - LevelWidth)); }
+QString TMyTree::ParentCode(const QString& code)
+{
+    return code.left(qMax<qsizetype>(0, code.size() - LevelWidth));
+}
 
 // The next free code below a parent: the highest child plus one. Gaps are not reused, and a
 // parent whose last child is at 99 takes no more (the carry would change the parent's digits).
@@ -74,7 +85,10 @@ void TMyTree::RenameNode(const QString& selectedCode, const QString& name)
     m_dm.rename(selectedCode, name, m_kind);
 }
 
-bool TMyTree::HasDescendants(const QString& code) const { return !code.isEmpty() && m_dm.HasDescendants(code, m_kind); }
+bool TMyTree::HasDescendants(const QString& code) const
+{
+    return !code.isEmpty() && m_dm.HasDescendants(code, m_kind);
+}
 
 void TMyTree::CheckDelete(const QString& selectedCode)
 {

@@ -6,13 +6,16 @@
 
 // Prefixes are compared with substr rather than like: a code is matched as text, whatever it holds.
 
-QList<TreeRow> TdmTree::rows(const QString& kind) const { return TreeRows(m_db, kind); }
+QList<TreeRow> TdmTree::rows(const QString& kind) const
+{
+    return TreeRows(m_db, kind);
+}
 
 QString TdmTree::NextCode(const QString& parentCode, const QString& kind) const
 {
     // The top level has no prefix to match (and an empty text may reach SQL as NULL).
     QString sql = QStringLiteral("select code from tTree where length(code) = ? and \"type\" = ?");
-    QVariantList params{int(parentCode.size() + 2), kind};
+    QVariantList params { int(parentCode.size() + 2), kind };
     if (!parentCode.isEmpty()) {
         sql += QStringLiteral(" and substr(code, 1, ?) = ?");
         params << int(parentCode.size()) << parentCode;
@@ -30,36 +33,35 @@ QString TdmTree::NextCode(const QString& parentCode, const QString& kind) const
 
 bool TdmTree::CodeExists(const QString& code, const QString& kind) const
 {
-    return ScalarSql(m_db, QStringLiteral("select count(*) from tTree where code = ? and \"type\" = ?"), {code, kind})
+    return ScalarSql(m_db, QStringLiteral("select count(*) from tTree where code = ? and \"type\" = ?"), { code, kind })
                .toInt()
         > 0;
 }
 
 bool TdmTree::HasDescendants(const QString& code, const QString& kind) const
 {
-    return ScalarSql(m_db,
-               QStringLiteral("select count(*) from tTree where \"type\" = ? and substr(code, 1, ?) = ?"),
-               {kind, int(code.size()), code})
+    return ScalarSql(m_db, QStringLiteral("select count(*) from tTree where \"type\" = ? and substr(code, 1, ?) = ?"),
+               { kind, int(code.size()), code })
                .toInt()
         > 1;
 }
 
 QString TdmTree::name(const QString& code, const QString& kind) const
 {
-    return ScalarSql(m_db, QStringLiteral("select \"name\" from tTree where code = ? and \"type\" = ?"), {code, kind})
+    return ScalarSql(m_db, QStringLiteral("select \"name\" from tTree where code = ? and \"type\" = ?"), { code, kind })
         .toString();
 }
 
 void TdmTree::insert(const QString& code, const QString& name, const QString& kind) const
 {
     ExecSql(m_db, QStringLiteral("insert into tTree (code, \"name\", \"type\") values (?, ?, ?)"),
-        {code.trimmed(), name.trimmed(), kind});
+        { code.trimmed(), name.trimmed(), kind });
 }
 
 void TdmTree::rename(const QString& code, const QString& name, const QString& kind) const
 {
     ExecSql(m_db, QStringLiteral("update tTree set \"name\" = ? where code = ? and \"type\" = ?"),
-        {name.trimmed(), code, kind});
+        { name.trimmed(), code, kind });
 }
 
 int TdmTree::deleteSubtree(const QString& code, const QString& kind) const
@@ -68,7 +70,7 @@ int TdmTree::deleteSubtree(const QString& code, const QString& kind) const
     if (code.isEmpty())
         return 0;
     return ExecSql(m_db, QStringLiteral("delete from tTree where substr(code, 1, ?) = ? and \"type\" = ?"),
-        {int(code.size()), code, kind});
+        { int(code.size()), code, kind });
 }
 
 QString TdmTree::Increment(const QString& code)

@@ -10,7 +10,10 @@
 // the goods and partner trees may hold equal codes without touching each other.
 class TdmTree {
 public:
-    explicit TdmTree(const Database& db) : m_db(db) {}
+    explicit TdmTree(const Database& db)
+        : m_db(db)
+    {
+    }
 
     const Database& db() const { return m_db; }
 

@@ -10,14 +10,14 @@ struct Kind {
 };
 // The lists with the captions of their windows.
 const Kind kKinds[] = {
-    {"units", "计量单位管理"},
-    {"department", "部门管理"},
-    {"depot", "仓库管理"},
-    {"employee", "员工管理"},
-    {"cashtype", "支付方式管理"},
-    {"income", "收入项目管理"},
-    {"expend", "支出项目管理"},
-    {"zone", "地区分类"},
+    { "units", "计量单位管理" },
+    { "department", "部门管理" },
+    { "depot", "仓库管理" },
+    { "employee", "员工管理" },
+    { "cashtype", "支付方式管理" },
+    { "income", "收入项目管理" },
+    { "expend", "支出项目管理" },
+    { "zone", "地区分类" },
 };
 } // namespace
 
@@ -51,19 +51,19 @@ QSqlQuery TdmType::openList(const QString& kind) const
 {
     return OpenSql(m_db,
         QStringLiteral("select id, \"type\", code, \"name\", note from tType where lower(\"type\") = ? order by code"),
-        {NormalKind(kind)});
+        { NormalKind(kind) });
 }
 
 int TdmType::count(const QString& kind) const
 {
-    return ScalarSql(m_db, QStringLiteral("select count(*) from tType where lower(\"type\") = ?"), {NormalKind(kind)})
+    return ScalarSql(m_db, QStringLiteral("select count(*) from tType where lower(\"type\") = ?"), { NormalKind(kind) })
         .toInt();
 }
 
 TypeRow TdmType::row(qint64 id) const
 {
-    QSqlQuery q = OpenSql(
-        m_db, QStringLiteral("select id, code, \"name\", note, \"type\" from tType where id = ?"), {id});
+    QSqlQuery q
+        = OpenSql(m_db, QStringLiteral("select id, code, \"name\", note, \"type\" from tType where id = ?"), { id });
     TypeRow r;
     if (q.next()) {
         r.id = q.value(0).toLongLong();
@@ -83,7 +83,7 @@ QString TdmType::nextCode(const QString& kind) const
 bool TdmType::codeTaken(const QString& kind, const QString& code, const QString& oldCode) const
 {
     QString sql = QStringLiteral("select count(*) from tType where lower(\"type\") = ? and code = ?");
-    QVariantList params{NormalKind(kind), code.trimmed()};
+    QVariantList params { NormalKind(kind), code.trimmed() };
     // No old code passes nothing over (an empty text may reach SQL as NULL, which matches nothing).
     if (!oldCode.trimmed().isEmpty()) {
         sql += QStringLiteral(" and code <> ?");
@@ -99,16 +99,18 @@ qint64 TdmType::save(
     Transaction tr(m_db);
     if (id == 0) {
         id = ScalarSql(m_db,
-            QStringLiteral(
-                "insert into tType (\"type\", code, \"name\", note) values (?, ?, ?, ?) returning id"),
-            {type, code.trimmed(), name.trimmed(), note})
+            QStringLiteral("insert into tType (\"type\", code, \"name\", note) values (?, ?, ?, ?) returning id"),
+            { type, code.trimmed(), name.trimmed(), note })
                  .toLongLong();
     } else {
         ExecSql(m_db, QStringLiteral("update tType set code = ?, \"name\" = ?, note = ?, \"type\" = ? where id = ?"),
-            {code.trimmed(), name.trimmed(), note, type, id});
+            { code.trimmed(), name.trimmed(), note, type, id });
     }
     tr.commit();
     return id;
 }
 
-void TdmType::remove(qint64 id) const { ExecSql(m_db, QStringLiteral("delete from tType where id = ?"), {id}); }
+void TdmType::remove(qint64 id) const
+{
+    ExecSql(m_db, QStringLiteral("delete from tType where id = ?"), { id });
+}

@@ -20,7 +20,10 @@ struct TypeRow {
 // stored in lower case, the form the drop-down lists ask for.
 class TdmType {
 public:
-    explicit TdmType(const Database& db) : m_db(db) {}
+    explicit TdmType(const Database& db)
+        : m_db(db)
+    {
+    }
 
     // The kinds in menu order.
     static QStringList Kinds();

@@ -26,14 +26,30 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("caption");
-        QTest::newRow("units") << "units" << "units" << "计量单位管理";
-        QTest::newRow("department") << "department" << "department" << "部门管理";
-        QTest::newRow("Depot, as the bill editor asks") << "Depot" << "depot" << "仓库管理";
-        QTest::newRow("employee") << "EMPLOYEE" << "employee" << "员工管理";
-        QTest::newRow("cashtype") << "cashtype" << "cashtype" << "支付方式管理";
-        QTest::newRow("income") << "income" << "income" << "收入项目管理";
-        QTest::newRow("expend") << "expend" << "expend" << "支出项目管理";
-        QTest::newRow("zone") << "zone" << "zone" << "地区分类";
+        QTest::newRow("units") << "units"
+                               << "units"
+                               << "计量单位管理";
+        QTest::newRow("department") << "department"
+                                    << "department"
+                                    << "部门管理";
+        QTest::newRow("Depot, as the bill editor asks") << "Depot"
+                                                        << "depot"
+                                                        << "仓库管理";
+        QTest::newRow("employee") << "EMPLOYEE"
+                                  << "employee"
+                                  << "员工管理";
+        QTest::newRow("cashtype") << "cashtype"
+                                  << "cashtype"
+                                  << "支付方式管理";
+        QTest::newRow("income") << "income"
+                                << "income"
+                                << "收入项目管理";
+        QTest::newRow("expend") << "expend"
+                                << "expend"
+                                << "支出项目管理";
+        QTest::newRow("zone") << "zone"
+                              << "zone"
+                              << "地区分类";
     }
     void kinds()
     {
@@ -72,14 +88,29 @@ private slots:
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("oldCode");
         QTest::addColumn<bool>("taken");
-        QTest::newRow("code of another entry") << "depot" << "0002" << "0001" << true;
-        QTest::newRow("kind in other letters") << "DEPOT" << "0002" << "0001" << true;
-        QTest::newRow("editing keeps its code") << "depot" << "0001" << "0001" << false;
-        QTest::newRow("new code") << "depot" << "0003" << "0003" << false;
-        QTest::newRow("typed over the proposed code") << "depot" << "0001" << "0003" << true;
-        QTest::newRow("same code in another kind") << "units" << "0002" << "0001" << false;
-        QTest::newRow("no old code") << "depot" << "0001" << QString() << true;
-        QTest::newRow("blanks around a code") << "depot" << " 0002 " << "0001" << true;
+        QTest::newRow("code of another entry") << "depot"
+                                               << "0002"
+                                               << "0001" << true;
+        QTest::newRow("kind in other letters") << "DEPOT"
+                                               << "0002"
+                                               << "0001" << true;
+        QTest::newRow("editing keeps its code") << "depot"
+                                                << "0001"
+                                                << "0001" << false;
+        QTest::newRow("new code") << "depot"
+                                  << "0003"
+                                  << "0003" << false;
+        QTest::newRow("typed over the proposed code") << "depot"
+                                                      << "0001"
+                                                      << "0003" << true;
+        QTest::newRow("same code in another kind") << "units"
+                                                   << "0002"
+                                                   << "0001" << false;
+        QTest::newRow("no old code") << "depot"
+                                     << "0001" << QString() << true;
+        QTest::newRow("blanks around a code") << "depot"
+                                              << " 0002 "
+                                              << "0001" << true;
     }
     void duplicateTest()
     {
@@ -98,8 +129,8 @@ private slots:
     {
         const Database& db = m_t->db();
         TdmType dm(db);
-        const qint64 id = dm.save(QStringLiteral("Depot"), 0, QStringLiteral(" 0001 "), QStringLiteral(" 总仓 "),
-            QStringLiteral(" 一楼 "));
+        const qint64 id = dm.save(
+            QStringLiteral("Depot"), 0, QStringLiteral(" 0001 "), QStringLiteral(" 总仓 "), QStringLiteral(" 一楼 "));
         QVERIFY(id > 0);
         TypeRow r = dm.row(id);
         QCOMPARE(r.code, QStringLiteral("0001"));
@@ -124,7 +155,8 @@ private slots:
     {
         const Database& db = m_t->db();
         addEntry(db, QStringLiteral("depot"), QStringLiteral("0001"), QStringLiteral("总仓"));
-        QVERIFY_THROWS_EXCEPTION(DbError, addEntry(db, QStringLiteral("depot"), QStringLiteral("0001"), QStringLiteral("x")));
+        QVERIFY_THROWS_EXCEPTION(
+            DbError, addEntry(db, QStringLiteral("depot"), QStringLiteral("0001"), QStringLiteral("x")));
         QCOMPARE(TdmType(db).count(QStringLiteral("depot")), 1);
     }
 
@@ -135,13 +167,13 @@ private slots:
         const qint64 id = addEntry(db, QStringLiteral("depot"), QStringLiteral("0001"), QStringLiteral("总仓"));
         addEntry(db, QStringLiteral("depot"), QStringLiteral("0002"), QStringLiteral("分仓"));
         ExecSql(db, QStringLiteral("insert into tBill (billcode, depotname) values (?, ?)"),
-            {QStringLiteral("CG201303050001"), QStringLiteral("总仓")});
+            { QStringLiteral("CG201303050001"), QStringLiteral("总仓") });
         TdmType dm(db);
         dm.remove(id);
         QCOMPARE(dm.count(QStringLiteral("depot")), 1);
         QCOMPARE(dm.row(id).id, 0);
         QCOMPARE(ScalarSql(db, QStringLiteral("select depotname from tBill where billcode = ?"),
-                     {QStringLiteral("CG201303050001")})
+                     { QStringLiteral("CG201303050001") })
                      .toString(),
             QStringLiteral("总仓"));
     }

@@ -14,5 +14,5 @@ CategoryBrowse CategoryBrowse::of(const QTreeWidgetItem* item)
     if (!item || !item->parent())
         return {};
     const QString caption = item->text(0);
-    return {TextBefore(caption, QStringLiteral("-")), TextAfterLast(caption, QStringLiteral("-"))};
+    return { TextBefore(caption, QStringLiteral("-")), TextAfterLast(caption, QStringLiteral("-")) };
 }

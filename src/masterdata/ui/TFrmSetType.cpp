@@ -26,7 +26,10 @@ const QString kLayout = QStringLiteral("type");
 }
 
 TFrmSetType::TFrmSetType(const Database& db, const QString& listKind, const QString& caption, QWidget* parent)
-    : QDialog(parent), m_db(db), m_dm(db), m_kind(TdmType::NormalKind(listKind))
+    : QDialog(parent)
+    , m_db(db)
+    , m_dm(db)
+    , m_kind(TdmType::NormalKind(listKind))
 {
     setObjectName(QStringLiteral("FrmSetType"));
     setWindowTitle(caption.isEmpty() ? TdmType::Caption(m_kind) : caption);
@@ -49,16 +52,21 @@ TFrmSetType::TFrmSetType(const Database& db, const QString& listKind, const QStr
         addAction(a);
         return a;
     };
-    aAdd = action("aAdd", QStringLiteral("新增"), QStringLiteral("新"), AppIcons::Group::Basic, &TFrmSetType::aAddExecute);
-    aEdit = action("aEdit", QStringLiteral("编辑"), QStringLiteral("编"), AppIcons::Group::Basic, &TFrmSetType::aEditExecute);
-    aDel = action("aDel", QStringLiteral("删除"), QStringLiteral("删"), AppIcons::Group::Sale, &TFrmSetType::aDelExecute);
-    aCancel = action("aCancel", QStringLiteral("取消"), QStringLiteral("消"), AppIcons::Group::System,
-        &TFrmSetType::aCancelExecute);
-    aSave = action("aSave", QStringLiteral("保存"), QStringLiteral("存"), AppIcons::Group::Finance, &TFrmSetType::aSaveExecute);
-    aExit = action("aExit", QStringLiteral("退出"), QStringLiteral("退"), AppIcons::Group::Help, &TFrmSetType::aExitExecute);
+    aAdd = action(
+        "aAdd", QStringLiteral("新增"), QStringLiteral("新"), AppIcons::Group::Basic, &TFrmSetType::aAddExecute);
+    aEdit = action(
+        "aEdit", QStringLiteral("编辑"), QStringLiteral("编"), AppIcons::Group::Basic, &TFrmSetType::aEditExecute);
+    aDel = action(
+        "aDel", QStringLiteral("删除"), QStringLiteral("删"), AppIcons::Group::Sale, &TFrmSetType::aDelExecute);
+    aCancel = action(
+        "aCancel", QStringLiteral("取消"), QStringLiteral("消"), AppIcons::Group::System, &TFrmSetType::aCancelExecute);
+    aSave = action(
+        "aSave", QStringLiteral("保存"), QStringLiteral("存"), AppIcons::Group::Finance, &TFrmSetType::aSaveExecute);
+    aExit = action(
+        "aExit", QStringLiteral("退出"), QStringLiteral("退"), AppIcons::Group::Help, &TFrmSetType::aExitExecute);
     // Picking has no button of its own: a double click on the grid runs it.
-    aSelect = action("aSelect", QStringLiteral("选择"), QStringLiteral("选"), AppIcons::Group::Basic,
-        &TFrmSetType::aSelectExecute);
+    aSelect = action(
+        "aSelect", QStringLiteral("选择"), QStringLiteral("选"), AppIcons::Group::Basic, &TFrmSetType::aSelectExecute);
     tools->addAction(aAdd);
     tools->addAction(aEdit);
     tools->addAction(aDel);
@@ -104,8 +112,8 @@ TFrmSetType::TFrmSetType(const Database& db, const QString& listKind, const QStr
     connect(GridType, &DataGrid::rowDoubleClicked, this, [this] { aSelect->trigger(); });
     connect(GridType, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         QMenu menu(this);
-        menu.addAction(QStringLiteral("设置列显示"), this,
-            [this] { WindowHost::open(new TFrmFieldShow(m_db, kLayout, this)); });
+        menu.addAction(
+            QStringLiteral("设置列显示"), this, [this] { WindowHost::open(new TFrmFieldShow(m_db, kLayout, this)); });
         menu.addAction(QStringLiteral("保存列显示"), this, [this] {
             try {
                 SaveGridLayout(GridType, m_db, kLayout, true);
@@ -185,7 +193,7 @@ void TFrmSetType::setMode(Mode mode)
     aCancel->setEnabled(!browse);
     aSave->setEnabled(!browse);
     const QPalette app = QApplication::palette();
-    for (QLineEdit* e : {EditCode, EditName, EditNote}) {
+    for (QLineEdit* e : { EditCode, EditName, EditNote }) {
         e->setReadOnly(browse);
         QPalette p = e->palette();
         p.setColor(QPalette::Base, browse ? app.color(QPalette::Button) : app.color(QPalette::Base));
@@ -266,8 +274,8 @@ void TFrmSetType::aSaveExecute()
             EditCode->setFocus();
             return;
         }
-        id = m_dm.save(m_kind, m_mode == Mode::Add ? 0 : m_editId, EditCode->text(), EditName->text(),
-            EditNote->text());
+        id = m_dm.save(
+            m_kind, m_mode == Mode::Add ? 0 : m_editId, EditCode->text(), EditName->text(), EditNote->text());
     } catch (const DbError& e) {
         qWarning("%s", qPrintable(e.message()));
         p.saveFailed(this);

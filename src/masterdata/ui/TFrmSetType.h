@@ -21,8 +21,8 @@ public:
     using Picked = std::function<void(const QString& name)>;
 
     // `caption` empty: the kind's own caption.
-    TFrmSetType(const Database& db, const QString& listKind, const QString& caption = QString(),
-        QWidget* parent = nullptr);
+    TFrmSetType(
+        const Database& db, const QString& listKind, const QString& caption = QString(), QWidget* parent = nullptr);
 
     // Pick mode: choosing an entry hands its name to `picked` and closes the window.
     void setCaller(const QString& callerName, Picked picked);

@@ -15,7 +15,10 @@
 #include <QVBoxLayout>
 
 TFrmTree::TFrmTree(const Database& db, const QString& treeKind, const QString& treeTitle, QWidget* parent)
-    : QDialog(parent), m_db(db), m_kind(treeKind), m_title(treeTitle)
+    : QDialog(parent)
+    , m_db(db)
+    , m_kind(treeKind)
+    , m_title(treeTitle)
 {
     setObjectName(QStringLiteral("FrmTree"));
     setWindowTitle(m_title);
@@ -81,7 +84,7 @@ TFrmTree::~TFrmTree() = default;
 QString TFrmTree::TitleOf(const QString& treeKind)
 {
     return treeKind.compare(QLatin1String("cust"), Qt::CaseInsensitive) == 0 ? QStringLiteral("往来单位分类")
-                                                                              : QStringLiteral("货品分类");
+                                                                             : QStringLiteral("货品分类");
 }
 
 void TFrmTree::setCaller(const QString& callerName, Picked picked)
@@ -93,7 +96,7 @@ void TFrmTree::setCaller(const QString& callerName, Picked picked)
 
 QTreeWidgetItem* TFrmTree::addNode(QTreeWidgetItem* parent, const QString& code, const QString& name)
 {
-    auto* item = new QTreeWidgetItem(parent, {TMyTree::Caption(code, name)});
+    auto* item = new QTreeWidgetItem(parent, { TMyTree::Caption(code, name) });
     item->setIcon(0, style()->standardIcon(QStyle::SP_DirIcon));
     return item;
 }
@@ -102,9 +105,9 @@ void TFrmTree::loadTree()
 {
     m_tree = std::make_unique<TMyTree>(m_db, m_kind, m_title);
     TreeView1->clear();
-    auto* root = new QTreeWidgetItem(TreeView1, {m_title});
+    auto* root = new QTreeWidgetItem(TreeView1, { m_title });
     root->setIcon(0, style()->standardIcon(QStyle::SP_DriveHDIcon));
-    QList<QTreeWidgetItem*> latest{root}; // the latest node of each level; level 0 is the root
+    QList<QTreeWidgetItem*> latest { root }; // the latest node of each level; level 0 is the root
     try {
         for (const TreeRow& row : m_tree->LoadTree()) {
             if (row.level > latest.size())
@@ -138,7 +141,10 @@ QString TFrmTree::GetParentCode() const
     return item && item->parent() ? TMyTree::CodeOf(item->parent()->text(0)) : QString();
 }
 
-void TFrmTree::focusTree() { TreeView1->setFocus(); }
+void TFrmTree::focusTree()
+{
+    TreeView1->setFocus();
+}
 
 // The name of a new or renamed node. Only an empty answer is refused; blanks are trimmed on storing.
 bool TFrmTree::askName(QString& name)

@@ -9,8 +9,7 @@
 #include "masterdata/ui/TFrmTree.h"
 
 namespace {
-void openTree(QWidget* parent, const QString& kind, const QString& callerName = QString(),
-    TFrmTree::Picked picked = {})
+void openTree(QWidget* parent, const QString& kind, const QString& callerName = QString(), TFrmTree::Picked picked = {})
 {
     try {
         auto* w = new TFrmTree(Session::current().db, kind, TFrmTree::TitleOf(kind), parent);
@@ -42,15 +41,15 @@ void RegisterTreeTypeCommands()
     CommandRegistry::add(QStringLiteral("GoodsType"), [](QWidget* main) { openTree(main, QStringLiteral("goods")); });
     CommandRegistry::add(QStringLiteral("CustType"), [](QWidget* main) { openTree(main, QStringLiteral("cust")); });
 
-    const QList<QPair<QString, QString>> lists{
-        {QStringLiteral("SetUnits"), QStringLiteral("units")},
-        {QStringLiteral("SetDepartment"), QStringLiteral("department")},
-        {QStringLiteral("SetDepot"), QStringLiteral("depot")},
-        {QStringLiteral("SetEmployee"), QStringLiteral("employee")},
-        {QStringLiteral("SetCashType"), QStringLiteral("cashtype")},
-        {QStringLiteral("SetIncome"), QStringLiteral("income")},
-        {QStringLiteral("SetExpend"), QStringLiteral("expend")},
-        {QStringLiteral("SetZone"), QStringLiteral("zone")},
+    const QList<QPair<QString, QString>> lists {
+        { QStringLiteral("SetUnits"), QStringLiteral("units") },
+        { QStringLiteral("SetDepartment"), QStringLiteral("department") },
+        { QStringLiteral("SetDepot"), QStringLiteral("depot") },
+        { QStringLiteral("SetEmployee"), QStringLiteral("employee") },
+        { QStringLiteral("SetCashType"), QStringLiteral("cashtype") },
+        { QStringLiteral("SetIncome"), QStringLiteral("income") },
+        { QStringLiteral("SetExpend"), QStringLiteral("expend") },
+        { QStringLiteral("SetZone"), QStringLiteral("zone") },
     };
     for (const auto& [command, kind] : lists)
         CommandRegistry::add(command, [kind](QWidget* main) { openList(main, kind, TdmType::Caption(kind)); });

@@ -22,8 +22,7 @@
 void RegisterTreeTypeCommands();
 
 namespace {
-template <typename T>
-T* child(QWidget* w, const char* name)
+template <typename T> T* child(QWidget* w, const char* name)
 {
     T* c = w->findChild<T*>(QLatin1String(name));
     if (!c)
@@ -35,14 +34,14 @@ void addRows(const Database& db, const QString& kind, const QStringList& codes)
 {
     for (const QString& code : codes)
         ExecSql(db, QStringLiteral("insert into tTree (code, \"name\", \"type\") values (?, ?, ?)"),
-            {code, QStringLiteral("类") + code, kind});
+            { code, QStringLiteral("类") + code, kind });
 }
 
 // code → name of one tree, from the table.
 QMap<QString, QString> stored(const Database& db, const QString& kind)
 {
     QMap<QString, QString> out;
-    QSqlQuery q = OpenSql(db, QStringLiteral("select code, \"name\" from tTree where \"type\" = ?"), {kind});
+    QSqlQuery q = OpenSql(db, QStringLiteral("select code, \"name\" from tTree where \"type\" = ?"), { kind });
     while (q.next())
         out.insert(q.value(0).toString(), q.value(1).toString());
     return out;
@@ -163,8 +162,12 @@ private slots:
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("title");
-        QTest::newRow("GoodsType") << "GoodsType" << "goods" << "货品分类";
-        QTest::newRow("CustType") << "CustType" << "cust" << "往来单位分类";
+        QTest::newRow("GoodsType") << "GoodsType"
+                                   << "goods"
+                                   << "货品分类";
+        QTest::newRow("CustType") << "CustType"
+                                  << "cust"
+                                  << "往来单位分类";
     }
     void maintenanceWindows()
     {
@@ -172,30 +175,31 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(QString, title);
         // The other tree's categories never show here.
-        addRows(m_t->db(), kind == QLatin1String("goods") ? QStringLiteral("cust") : QStringLiteral("goods"), {"01"});
+        addRows(m_t->db(), kind == QLatin1String("goods") ? QStringLiteral("cust") : QStringLiteral("goods"), { "01" });
         TFrmTree* w = open(command);
         QCOMPARE(w->windowTitle(), title);
         QCOMPARE(w->treeKind(), kind);
-        QCOMPARE(shape(treeOf(w)), QStringList{title}); // an empty tree: the root alone
+        QCOMPARE(shape(treeOf(w)), QStringList { title }); // an empty tree: the root alone
         QStringList captions;
-        for (const char* a : {"AddNewItem", "AddSubItem", "EditItem", "DelItem", "TreeRefresh", "SelectTree"})
+        for (const char* a : { "AddNewItem", "AddSubItem", "EditItem", "DelItem", "TreeRefresh", "SelectTree" })
             captions << child<QAction>(w, a)->text();
         QCOMPARE(captions,
-            QStringList({"新增同级(&N)", "新增子级(&S)", "编    辑(&E)", "删    除(&D)", "刷    新(&R)", "选择(&C)"}));
+            QStringList(
+                { "新增同级(&N)", "新增子级(&S)", "编    辑(&E)", "删    除(&D)", "刷    新(&R)", "选择(&C)" }));
         QVERIFY(!child<QPushButton>(w, "BtnSelect")->isVisible());
 
         // The first category under the root is 01, in this tree only.
         answerName(QStringLiteral("五金"));
         run(w, "AddSubItem");
-        QCOMPARE(stored(m_t->db(), kind), (QMap<QString, QString>{{"01", "五金"}}));
-        QCOMPARE(shape(treeOf(w)), QStringList({title, "  01-五金"}));
+        QCOMPARE(stored(m_t->db(), kind), (QMap<QString, QString> { { "01", "五金" } }));
+        QCOMPARE(shape(treeOf(w)), QStringList({ title, "  01-五金" }));
         QTest::keyClick(w, Qt::Key_Escape);
         QVERIFY(!w->isVisible());
     }
 
     void addAndRename()
     {
-        addRows(m_t->db(), QStringLiteral("goods"), {"01", "03", "0302", "0303", "0305"});
+        addRows(m_t->db(), QStringLiteral("goods"), { "01", "03", "0302", "0303", "0305" });
         TFrmTree* w = open(QStringLiteral("GoodsType"));
         // A sibling after gaps: the largest plus one.
         select(w, QStringLiteral("0302"));
@@ -216,8 +220,8 @@ private slots:
         QCOMPARE(rows.value(QStringLiteral("0101")), QStringLiteral("螺丝-M6"));
         QCOMPARE(rows.value(QStringLiteral("03")), QStringLiteral("紧固件"));
         QCOMPARE(rows.size(), 7);
-        const QStringList expected{"货品分类", "  01-类01", "    0101-螺丝-M6", "  03-紧固件", "    0302-类0302",
-            "    0303-类0303", "    0305-类0305", "    0306-电料"};
+        const QStringList expected { "货品分类", "  01-类01", "    0101-螺丝-M6", "  03-紧固件", "    0302-类0302",
+            "    0303-类0303", "    0305-类0305", "    0306-电料" };
         QCOMPARE(shape(treeOf(w)), expected);
         run(w, "TreeRefresh"); // what the table holds is what was shown
         QCOMPARE(shape(treeOf(w)), expected);
@@ -238,17 +242,17 @@ private slots:
     {
         QFETCH(QString, action);
         QFETCH(bool, cancel);
-        addRows(m_t->db(), QStringLiteral("goods"), {"01"});
+        addRows(m_t->db(), QStringLiteral("goods"), { "01" });
         TFrmTree* w = open(QStringLiteral("GoodsType"));
         select(w, QStringLiteral("01"));
         answerName(cancel ? std::nullopt : std::optional<QString>(QString()));
         run(w, action.toLatin1().constData());
         QCOMPARE(m_namesAsked, 1);
-        QCOMPARE(m_p->texts(), cancel ? QStringList() : QStringList{"请输入节点名称!"});
+        QCOMPARE(m_p->texts(), cancel ? QStringList() : QStringList { "请输入节点名称!" });
         if (!cancel)
             QCOMPARE(m_p->lastTitle(), QStringLiteral("提示"));
-        QCOMPARE(stored(m_t->db(), QStringLiteral("goods")), (QMap<QString, QString>{{"01", "类01"}}));
-        QCOMPARE(shape(treeOf(w)), QStringList({"货品分类", "  01-类01"}));
+        QCOMPARE(stored(m_t->db(), QStringLiteral("goods")), (QMap<QString, QString> { { "01", "类01" } }));
+        QCOMPARE(shape(treeOf(w)), QStringList({ "货品分类", "  01-类01" }));
     }
 
     // The root is refused before a name is asked.
@@ -256,20 +260,23 @@ private slots:
     {
         QTest::addColumn<QString>("action");
         QTest::addColumn<QString>("message");
-        QTest::newRow("add sibling") << "AddNewItem" << "此节点不允许增加同级，请增加子级！";
-        QTest::newRow("rename") << "EditItem" << "总类不允许编辑！";
-        QTest::newRow("delete") << "DelItem" << "总类不允许删除！";
+        QTest::newRow("add sibling") << "AddNewItem"
+                                     << "此节点不允许增加同级，请增加子级！";
+        QTest::newRow("rename") << "EditItem"
+                                << "总类不允许编辑！";
+        QTest::newRow("delete") << "DelItem"
+                                << "总类不允许删除！";
     }
     void rootRefusals()
     {
         QFETCH(QString, action);
         QFETCH(QString, message);
-        addRows(m_t->db(), QStringLiteral("goods"), {"01", "0101"});
+        addRows(m_t->db(), QStringLiteral("goods"), { "01", "0101" });
         TFrmTree* w = open(QStringLiteral("GoodsType"));
         select(w, QString());
         run(w, action.toLatin1().constData());
         QCOMPARE(m_namesAsked, 0);
-        QCOMPARE(m_p->texts(), QStringList{message});
+        QCOMPARE(m_p->texts(), QStringList { message });
         QCOMPARE(m_p->lastTitle(), QStringLiteral("提示"));
         QCOMPARE(stored(m_t->db(), QStringLiteral("goods")).size(), 2);
         QCOMPARE(shape(treeOf(w)).size(), 3);
@@ -277,12 +284,12 @@ private slots:
 
     void fullLevelRefused()
     {
-        addRows(m_t->db(), QStringLiteral("goods"), {"01", "0101", "0199"});
+        addRows(m_t->db(), QStringLiteral("goods"), { "01", "0101", "0199" });
         TFrmTree* w = open(QStringLiteral("GoodsType"));
         select(w, QStringLiteral("01"));
         answerName(QStringLiteral("再一个"));
         run(w, "AddSubItem");
-        QCOMPARE(m_p->texts(), QStringList{"此级分类的编号已用到99，不能再增加！"});
+        QCOMPARE(m_p->texts(), QStringList { "此级分类的编号已用到99，不能再增加！" });
         QCOMPARE(stored(m_t->db(), QStringLiteral("goods")).size(), 3);
         QCOMPARE(node(treeOf(w), QStringLiteral("01"))->childCount(), 2);
     }
@@ -296,14 +303,13 @@ private slots:
         const QString first = QStringLiteral("是否删除该节点?");
         const QString second = QStringLiteral("该节点存在子节点，是否全部删除?");
         QTest::newRow("subtree, both answered yes")
-            << "03" << QList<int>{1, 1} << QStringList{first, second} << QStringList{"01", "04"};
-        QTest::newRow("subtree, second declined")
-            << "03" << QList<int>{1, 0} << QStringList{first, second}
-            << QStringList{"01", "03", "0301", "030101", "031", "04"};
-        QTest::newRow("declined") << "03" << QList<int>{0} << QStringList{first}
-                                  << QStringList{"01", "03", "0301", "030101", "031", "04"};
-        QTest::newRow("leaf") << "04" << QList<int>{1} << QStringList{first}
-                              << QStringList{"01", "03", "0301", "030101", "031"};
+            << "03" << QList<int> { 1, 1 } << QStringList { first, second } << QStringList { "01", "04" };
+        QTest::newRow("subtree, second declined") << "03" << QList<int> { 1, 0 } << QStringList { first, second }
+                                                  << QStringList { "01", "03", "0301", "030101", "031", "04" };
+        QTest::newRow("declined") << "03" << QList<int> { 0 } << QStringList { first }
+                                  << QStringList { "01", "03", "0301", "030101", "031", "04" };
+        QTest::newRow("leaf") << "04" << QList<int> { 1 } << QStringList { first }
+                              << QStringList { "01", "03", "0301", "030101", "031" };
     }
     void deleteNodes()
     {
@@ -311,8 +317,8 @@ private slots:
         QFETCH(QList<int>, answers);
         QFETCH(QStringList, questions);
         QFETCH(QStringList, left);
-        addRows(m_t->db(), QStringLiteral("goods"), {"01", "03", "0301", "030101", "031", "04"});
-        addRows(m_t->db(), QStringLiteral("cust"), {"03", "0301"});
+        addRows(m_t->db(), QStringLiteral("goods"), { "01", "03", "0301", "030101", "031", "04" });
+        addRows(m_t->db(), QStringLiteral("cust"), { "03", "0301" });
         TFrmTree* w = open(QStringLiteral("GoodsType"));
         select(w, code);
         for (int a : answers)
@@ -328,13 +334,13 @@ private slots:
 
     void oddCodesNotShown()
     {
-        addRows(m_t->db(), QStringLiteral("goods"), {"01", "011", "0101", "012", "1"});
+        addRows(m_t->db(), QStringLiteral("goods"), { "01", "011", "0101", "012", "1" });
         TFrmTree* w = open(QStringLiteral("GoodsType"));
-        const QStringList expected{"货品分类", "  01-类01", "    0101-类0101"};
+        const QStringList expected { "货品分类", "  01-类01", "    0101-类0101" };
         QCOMPARE(shape(treeOf(w)), expected);
         QVERIFY(treeOf(w)->topLevelItem(0)->isExpanded());
         QVERIFY(!node(treeOf(w), QStringLiteral("01"))->isExpanded()); // the root opens one level only
-        addRows(m_t->db(), QStringLiteral("goods"), {"013"});
+        addRows(m_t->db(), QStringLiteral("goods"), { "013" });
         run(w, "TreeRefresh");
         QCOMPARE(shape(treeOf(w)), expected);
     }
@@ -344,16 +350,21 @@ private slots:
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("pickedCode");
         QTest::addColumn<QString>("pickedName");
-        QTest::newRow("category") << "0101" << "0101" << "螺丝-M6";
-        QTest::newRow("root: no category") << "" << "" << "";
+        QTest::newRow("category") << "0101"
+                                  << "0101"
+                                  << "螺丝-M6";
+        QTest::newRow("root: no category") << ""
+                                           << ""
+                                           << "";
     }
     void pickReturnsCodeAndName()
     {
         QFETCH(QString, code);
         QFETCH(QString, pickedCode);
         QFETCH(QString, pickedName);
-        addRows(m_t->db(), QStringLiteral("goods"), {"01"});
-        ExecSql(m_t->db(), QStringLiteral("insert into tTree (code, \"name\", \"type\") values ('0101', '螺丝-M6', 'goods')"));
+        addRows(m_t->db(), QStringLiteral("goods"), { "01" });
+        ExecSql(m_t->db(),
+            QStringLiteral("insert into tTree (code, \"name\", \"type\") values ('0101', '螺丝-M6', 'goods')"));
         QVERIFY(Pickers::CategoryPicker);
         QStringList got;
         Pickers::CategoryPicker(nullptr, QStringLiteral("FrmAddGoods"), QStringLiteral("goods"),
@@ -372,13 +383,13 @@ private slots:
         const QPoint at = tree->visualItemRect(item).center();
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
         QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, at);
-        QCOMPARE(got, QStringList({pickedCode, pickedName}));
+        QCOMPARE(got, QStringList({ pickedCode, pickedName }));
         QTRY_VERIFY(w.isNull() || !w->isVisible());
     }
 
     void maintenanceDoesNotPick()
     {
-        addRows(m_t->db(), QStringLiteral("cust"), {"01"});
+        addRows(m_t->db(), QStringLiteral("cust"), { "01" });
         TFrmTree* w = open(QStringLiteral("CustType"));
         QTreeWidget* tree = treeOf(w);
         QTreeWidgetItem* item = node(tree, QStringLiteral("01"));
@@ -395,8 +406,9 @@ private slots:
     // Browse trees of the lists: the root clears the category filter, a node filters by its code.
     void browseFilter()
     {
-        addRows(m_t->db(), QStringLiteral("goods"), {"03"});
-        ExecSql(m_t->db(), QStringLiteral("insert into tTree (code, \"name\", \"type\") values ('0302', '螺丝-M6', 'goods')"));
+        addRows(m_t->db(), QStringLiteral("goods"), { "03" });
+        ExecSql(m_t->db(),
+            QStringLiteral("insert into tTree (code, \"name\", \"type\") values ('0302', '螺丝-M6', 'goods')"));
         TFrmTree* w = open(QStringLiteral("GoodsType"));
         QTreeWidget* tree = treeOf(w);
         const CategoryBrowse all = CategoryBrowse::of(tree->topLevelItem(0));
@@ -408,11 +420,12 @@ private slots:
         QCOMPARE(one.sqlCondition(), QStringLiteral(" and typecode like ?"));
         QCOMPARE(one.likeValue(), QStringLiteral("0302%"));
         // The condition finds the category and everything below it.
-        for (const auto& [code, goods] : {std::pair{"03", "g1"}, {"0302", "g2"}, {"030201", "g3"}, {"04", "g4"}})
+        for (const auto& [code, goods] :
+            { std::pair { "03", "g1" }, { "0302", "g2" }, { "030201", "g3" }, { "04", "g4" } })
             ExecSql(m_t->db(), QStringLiteral("insert into tGoods (goodscode, goodsname, typecode) values (?, ?, ?)"),
-                {QString::fromLatin1(goods), QString::fromLatin1(goods), QString::fromLatin1(code)});
+                { QString::fromLatin1(goods), QString::fromLatin1(goods), QString::fromLatin1(code) });
         QCOMPARE(ScalarSql(m_t->db(), QStringLiteral("select count(*) from tGoods where 1 = 1") + one.sqlCondition(),
-                     {one.likeValue()})
+                     { one.likeValue() })
                      .toInt(),
             2);
     }

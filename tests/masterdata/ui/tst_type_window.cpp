@@ -21,8 +21,7 @@
 void RegisterTreeTypeCommands();
 
 namespace {
-template <typename T>
-T* child(QWidget* w, const char* name)
+template <typename T> T* child(QWidget* w, const char* name)
 {
     T* c = w->findChild<T*>(QLatin1String(name));
     if (!c)
@@ -41,16 +40,15 @@ QList<Entry> entries(const Database& db, const QString& type)
 {
     QList<Entry> out;
     QSqlQuery q = OpenSql(
-        db, QStringLiteral("select code, \"name\", note from tType where \"type\" = ? order by code"), {type});
+        db, QStringLiteral("select code, \"name\", note from tType where \"type\" = ? order by code"), { type });
     while (q.next())
-        out << Entry{q.value(0).toString(), q.value(1).toString(), q.value(2).toString()};
+        out << Entry { q.value(0).toString(), q.value(1).toString(), q.value(2).toString() };
     return out;
 }
 } // namespace
 
 namespace QTest {
-template <>
-char* toString(const Entry& e)
+template <> char* toString(const Entry& e)
 {
     return qstrdup(qPrintable(e.code + u'|' + e.name + u'|' + e.note));
 }
@@ -78,10 +76,10 @@ class TestTypeWindow : public QObject {
 
     static Win parts(TFrmSetType* w)
     {
-        return {w, child<DataGrid>(w, "GridType"), child<QLineEdit>(w, "EditCode"), child<QLineEdit>(w, "EditName"),
+        return { w, child<DataGrid>(w, "GridType"), child<QLineEdit>(w, "EditCode"), child<QLineEdit>(w, "EditName"),
             child<QLineEdit>(w, "EditNote"), child<QAction>(w, "aAdd"), child<QAction>(w, "aEdit"),
             child<QAction>(w, "aDel"), child<QAction>(w, "aCancel"), child<QAction>(w, "aSave"),
-            child<QStatusBar>(w, "StatusBar1")};
+            child<QStatusBar>(w, "StatusBar1") };
     }
 
     Win open(const QString& command)
@@ -104,14 +102,14 @@ class TestTypeWindow : public QObject {
 
     static bool browsing(const Win& u)
     {
-        return u.w->mode() == TFrmSetType::Mode::Browse && u.add->isEnabled() && u.edit->isEnabled() &&
-            u.del->isEnabled() && !u.cancel->isEnabled() && !u.save->isEnabled() && u.code->isReadOnly() &&
-            u.name->isReadOnly() && u.note->isReadOnly();
+        return u.w->mode() == TFrmSetType::Mode::Browse && u.add->isEnabled() && u.edit->isEnabled()
+            && u.del->isEnabled() && !u.cancel->isEnabled() && !u.save->isEnabled() && u.code->isReadOnly()
+            && u.name->isReadOnly() && u.note->isReadOnly();
     }
     static bool typing(const Win& u)
     {
-        return !u.add->isEnabled() && !u.edit->isEnabled() && !u.del->isEnabled() && u.cancel->isEnabled() &&
-            u.save->isEnabled() && !u.code->isReadOnly() && !u.name->isReadOnly() && !u.note->isReadOnly();
+        return !u.add->isEnabled() && !u.edit->isEnabled() && !u.del->isEnabled() && u.cancel->isEnabled()
+            && u.save->isEnabled() && !u.code->isReadOnly() && !u.name->isReadOnly() && !u.note->isReadOnly();
     }
     static void selectName(const Win& u, const QString& name)
     {
@@ -151,14 +149,30 @@ private slots:
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("caption");
-        QTest::newRow("SetUnits") << "SetUnits" << "units" << "计量单位管理";
-        QTest::newRow("SetDepartment") << "SetDepartment" << "department" << "部门管理";
-        QTest::newRow("SetDepot") << "SetDepot" << "depot" << "仓库管理";
-        QTest::newRow("SetEmployee") << "SetEmployee" << "employee" << "员工管理";
-        QTest::newRow("SetCashType") << "SetCashType" << "cashtype" << "支付方式管理";
-        QTest::newRow("SetIncome") << "SetIncome" << "income" << "收入项目管理";
-        QTest::newRow("SetExpend") << "SetExpend" << "expend" << "支出项目管理";
-        QTest::newRow("SetZone") << "SetZone" << "zone" << "地区分类";
+        QTest::newRow("SetUnits") << "SetUnits"
+                                  << "units"
+                                  << "计量单位管理";
+        QTest::newRow("SetDepartment") << "SetDepartment"
+                                       << "department"
+                                       << "部门管理";
+        QTest::newRow("SetDepot") << "SetDepot"
+                                  << "depot"
+                                  << "仓库管理";
+        QTest::newRow("SetEmployee") << "SetEmployee"
+                                     << "employee"
+                                     << "员工管理";
+        QTest::newRow("SetCashType") << "SetCashType"
+                                     << "cashtype"
+                                     << "支付方式管理";
+        QTest::newRow("SetIncome") << "SetIncome"
+                                   << "income"
+                                   << "收入项目管理";
+        QTest::newRow("SetExpend") << "SetExpend"
+                                   << "expend"
+                                   << "支出项目管理";
+        QTest::newRow("SetZone") << "SetZone"
+                                 << "zone"
+                                 << "地区分类";
     }
     // Each command opens its own list: the first entry gets 0001 whatever the other lists hold.
     void commands()
@@ -166,9 +180,9 @@ private slots:
         QFETCH(QString, command);
         QFETCH(QString, kind);
         QFETCH(QString, caption);
-        addDepots({"总仓", "分仓"});
+        addDepots({ "总仓", "分仓" });
         if (kind != QLatin1String("depot"))
-            addDepots({"第三仓"});
+            addDepots({ "第三仓" });
         const Win u = open(command);
         QCOMPARE(u.w->windowTitle(), caption);
         QCOMPARE(u.w->listKind(), kind);
@@ -180,22 +194,22 @@ private slots:
         QCOMPARE(u.code->text(), code);
         u.name->setText(QStringLiteral("新的"));
         u.save->trigger();
-        QCOMPARE(entries(m_t->db(), kind).last(), (Entry{code, "新的", ""}));
+        QCOMPARE(entries(m_t->db(), kind).last(), (Entry { code, "新的", "" }));
     }
 
     void layoutAndBrowseMode()
     {
-        addDepots({"总仓"});
+        addDepots({ "总仓" });
         const Win u = open(QStringLiteral("SetDepot"));
         QStringList titles;
         for (const ColumnSpec& c : u.grid->columns())
             titles << c.title;
-        QCOMPARE(titles, QStringList({"编号", "名称", "备注"}));
+        QCOMPARE(titles, QStringList({ "编号", "名称", "备注" }));
         QStringList captions;
         for (QAction* a : child<QToolBar>(u.w, "ToolBar1")->actions())
             if (!a->isSeparator())
                 captions << a->text();
-        QCOMPARE(captions, QStringList({"新增", "编辑", "删除", "取消", "保存", "退出"}));
+        QCOMPARE(captions, QStringList({ "新增", "编辑", "删除", "取消", "保存", "退出" }));
         QCOMPARE(child<QAction>(u.w, "aSelect")->text(), QStringLiteral("选择")); // no button of its own
         QVERIFY(browsing(u));
         // Read-only boxes look like buttons, boxes being typed in like ordinary boxes.
@@ -223,7 +237,7 @@ private slots:
         u.name->setText(QStringLiteral("总仓"));
         u.note->setText(QStringLiteral("一楼"));
         u.save->trigger();
-        QCOMPARE(m_p->texts(), QStringList{"保存成功！"});
+        QCOMPARE(m_p->texts(), QStringList { "保存成功！" });
         QCOMPARE(m_p->lastTitle(), QStringLiteral("提示"));
         QCOMPARE(u.w->mode(), TFrmSetType::Mode::Add);
         QCOMPARE(u.code->text(), QStringLiteral("0002"));
@@ -232,7 +246,7 @@ private slots:
         u.name->setText(QStringLiteral("分仓"));
         u.save->trigger();
         QCOMPARE(entries(m_t->db(), QStringLiteral("depot")),
-            (QList<Entry>{{"0001", "总仓", "一楼"}, {"0002", "分仓", ""}}));
+            (QList<Entry> { { "0001", "总仓", "一楼" }, { "0002", "分仓", "" } }));
         QCOMPARE(u.grid->rowCount(), 2);
         QCOMPARE(u.status->currentMessage(), QStringLiteral("当前有2条记录"));
         u.cancel->trigger();
@@ -246,9 +260,21 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("focus");
         QTest::addColumn<QString>("codeAfter");
-        QTest::newRow("empty code") << "  " << "新仓" << "编码不能为空，请输入名称！" << "EditCode" << "  ";
-        QTest::newRow("empty name") << "0009" << " " << "名称不能为空，请输入名称！" << "EditName" << "0009";
-        QTest::newRow("code of another entry") << "0001" << "新仓" << "编码重复，请重新输入！" << "EditCode" << "";
+        QTest::newRow("empty code") << "  "
+                                    << "新仓"
+                                    << "编码不能为空，请输入名称！"
+                                    << "EditCode"
+                                    << "  ";
+        QTest::newRow("empty name") << "0009"
+                                    << " "
+                                    << "名称不能为空，请输入名称！"
+                                    << "EditName"
+                                    << "0009";
+        QTest::newRow("code of another entry") << "0001"
+                                               << "新仓"
+                                               << "编码重复，请重新输入！"
+                                               << "EditCode"
+                                               << "";
     }
     void saveChecks()
     {
@@ -257,13 +283,13 @@ private slots:
         QFETCH(QString, message);
         QFETCH(QString, focus);
         QFETCH(QString, codeAfter);
-        addDepots({"总仓", "分仓"});
+        addDepots({ "总仓", "分仓" });
         const Win u = open(QStringLiteral("SetDepot"));
         u.add->trigger();
         u.code->setText(code);
         u.name->setText(name);
         u.save->trigger();
-        QCOMPARE(m_p->texts(), QStringList{message});
+        QCOMPARE(m_p->texts(), QStringList { message });
         QCOMPARE(m_p->lastTitle(), QStringLiteral("提示"));
         QCOMPARE(m_p->messages.last().icon, Prompter::Icon::Information);
         QCOMPARE(u.w->mode(), TFrmSetType::Mode::Add);
@@ -275,7 +301,7 @@ private slots:
 
     void editEntry()
     {
-        addDepots({"总仓", "分仓"});
+        addDepots({ "总仓", "分仓" });
         const Win u = open(QStringLiteral("SetDepot"));
         selectName(u, QStringLiteral("分仓"));
         u.edit->trigger();
@@ -284,15 +310,16 @@ private slots:
         // Keeping its own code passes the duplicate test.
         u.name->setText(QStringLiteral("成品仓"));
         u.save->trigger();
-        QCOMPARE(m_p->texts(), QStringList{"保存成功！"});
+        QCOMPARE(m_p->texts(), QStringList { "保存成功！" });
         QVERIFY(browsing(u));
-        QCOMPARE(entries(m_t->db(), QStringLiteral("depot")), (QList<Entry>{{"0001", "总仓", ""}, {"0002", "成品仓", ""}}));
+        QCOMPARE(entries(m_t->db(), QStringLiteral("depot")),
+            (QList<Entry> { { "0001", "总仓", "" }, { "0002", "成品仓", "" } }));
         // Taking another entry's code is refused.
         m_p->clear();
         u.edit->trigger();
         u.code->setText(QStringLiteral("0001"));
         u.save->trigger();
-        QCOMPARE(m_p->texts(), QStringList{"编码重复，请重新输入！"});
+        QCOMPARE(m_p->texts(), QStringList { "编码重复，请重新输入！" });
         // Cancel puts the stored entry back into the boxes.
         u.cancel->trigger();
         QVERIFY(browsing(u));
@@ -302,15 +329,17 @@ private slots:
 
     void saveFailure()
     {
-        addDepots({"总仓"});
+        addDepots({ "总仓" });
         // A table that refuses every insert stands for a database failure.
-        ExecSql(m_t->db(), QStringLiteral("create trigger tt_refuse before insert on tType begin select raise(abort, 'refused'); end"));
+        ExecSql(m_t->db(),
+            QStringLiteral(
+                "create trigger tt_refuse before insert on tType begin select raise(abort, 'refused'); end"));
         const Win u = open(QStringLiteral("SetDepot"));
         u.add->trigger();
         u.name->setText(QStringLiteral("分仓"));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("refused")));
         u.save->trigger();
-        QCOMPARE(m_p->texts(), QStringList{"保存过程出现问题，请检出数据并联系管理员！"});
+        QCOMPARE(m_p->texts(), QStringList { "保存过程出现问题，请检出数据并联系管理员！" });
         QCOMPARE(m_p->lastTitle(), QStringLiteral("错误"));
         QCOMPARE(m_p->messages.last().icon, Prompter::Icon::Critical);
         QCOMPARE(u.w->mode(), TFrmSetType::Mode::Add);
@@ -327,12 +356,12 @@ private slots:
     void deleteEntry()
     {
         QFETCH(bool, yes);
-        addDepots({"总仓", "分仓"});
+        addDepots({ "总仓", "分仓" });
         const Win u = open(QStringLiteral("SetDepot"));
         selectName(u, QStringLiteral("总仓"));
         m_p->answer(yes ? QMessageBox::Yes : QMessageBox::No);
         u.del->trigger();
-        QCOMPARE(m_p->texts(), QStringList{"您确定要删除这条记录吗？"});
+        QCOMPARE(m_p->texts(), QStringList { "您确定要删除这条记录吗？" });
         QCOMPARE(entries(m_t->db(), QStringLiteral("depot")).size(), yes ? 1 : 2);
         QCOMPARE(u.grid->rowCount(), yes ? 1 : 2);
         QCOMPARE(u.status->currentMessage(), QStringLiteral("当前有%1条记录").arg(yes ? 1 : 2));
@@ -360,8 +389,8 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), u.note);
         QTest::keyClicks(u.note, "driver");
         QTest::keyClick(u.note, Qt::Key_Enter);
-        QCOMPARE(m_p->texts(), QStringList{"保存成功！"});
-        QCOMPARE(entries(m_t->db(), QStringLiteral("employee")), (QList<Entry>{{"0001", "张三", "driver"}}));
+        QCOMPARE(m_p->texts(), QStringList { "保存成功！" });
+        QCOMPARE(entries(m_t->db(), QStringLiteral("employee")), (QList<Entry> { { "0001", "张三", "driver" } }));
         u.code->setFocus();
         QTest::keyClick(u.code, Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), u.name);
@@ -386,8 +415,10 @@ private slots:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("caption");
-        QTest::newRow("depot, as the bill editor asks") << "Depot" << "仓库选择";
-        QTest::newRow("department") << "department" << "部门选择";
+        QTest::newRow("depot, as the bill editor asks") << "Depot"
+                                                        << "仓库选择";
+        QTest::newRow("department") << "department"
+                                    << "部门选择";
     }
     void pick()
     {
@@ -411,13 +442,13 @@ private slots:
         const QRect cell = u.grid->visualRect(u.grid->model()->index(1, 0));
         QTest::mouseClick(u.grid->viewport(), Qt::LeftButton, {}, cell.center());
         QTest::mouseDClick(u.grid->viewport(), Qt::LeftButton, {}, cell.center());
-        QCOMPARE(got, QStringList{"二号"});
+        QCOMPARE(got, QStringList { "二号" });
         QTRY_VERIFY(guard.isNull() || !guard->isVisible());
     }
 
     void maintenanceDoesNotPick()
     {
-        addDepots({"总仓"});
+        addDepots({ "总仓" });
         const Win u = open(QStringLiteral("SetDepot"));
         child<QAction>(u.w, "aSelect")->trigger();
         QVERIFY(u.w->isVisible());
