@@ -6,6 +6,7 @@
 #include "app/Numbering.h"
 
 #include <QLocale>
+#include <QSqlField>
 #include <QSqlRecord>
 #include <cmath>
 
@@ -75,8 +76,22 @@ QString TdmGoods::listSql(const ListFilter& filter, QVariantList* params, bool c
             params->append(prefixUpperBound(filter.typeCode));
         }
     }
-    if (!count)
-        sql += QStringLiteral(" order by id");
+    if (!count) {
+        // The database sorts, so the grid can still read the rows a chunk at a time.
+        QStringList order;
+        for (const SortKey& k : filter.order) {
+            const QString c = searchColumnSql(k.field);
+            if (c.isEmpty())
+                continue;
+            // Texts sort with letter case ignored, as everywhere else in the grids.
+            QString key = c;
+            if (m_textColumns.contains(k.field.toLower()))
+                key = m_db.isPostgres() ? QStringLiteral("lower(%1)").arg(c) : c + QStringLiteral(" collate nocase");
+            order << key + (k.descending ? QStringLiteral(" desc") : QString());
+        }
+        order << QStringLiteral("id");
+        sql += QStringLiteral(" order by ") + order.join(QStringLiteral(", "));
+    }
     return sql;
 }
 
@@ -125,8 +140,11 @@ QStringList TdmGoods::goodsColumns() const
 {
     if (m_columns.isEmpty()) {
         const QSqlRecord rec = OpenSql(m_db, QStringLiteral("select * from tGoods where 1=0")).record();
-        for (int i = 0; i < rec.count(); ++i)
+        for (int i = 0; i < rec.count(); ++i) {
             m_columns << rec.fieldName(i).toLower();
+            if (rec.field(i).metaType().id() == QMetaType::QString)
+                m_textColumns << rec.fieldName(i).toLower();
+        }
     }
     return m_columns;
 }
@@ -319,4 +337,37 @@ QString TdmGoods::moneyText(const QVariant& value)
     if (s.endsWith(u'.'))
         s.chop(1);
     return s;
+}
+
+// ---- look-ups of the bills ----
+
+std::optional<QSqlRecord> TdmGoods::OpenGoods(const QString& code) const
+{
+    QSqlQuery q = OpenSql(m_db, QStringLiteral("select * from tGoods where goodscode = ?"), { code });
+    if (!q.next())
+        return std::nullopt;
+    return q.record();
+}
+
+Money TdmGoods::StockPrice(const QString& code, const QString& depot) const
+{
+    return Money(ScalarSql(m_db, QStringLiteral("select price from tDepot where goodscode = ? and depotname = ?"),
+        { code, depot }));
+}
+
+double TdmGoods::StockQty(const QString& code, const QString& depot) const
+{
+    return ScalarSql(m_db, QStringLiteral("select qty from tDepot where goodscode = ? and depotname = ?"),
+        { code, depot }, 0.0)
+        .toDouble();
+}
+
+Money TdmGoods::DefaultPriceOf(const QString& code, const QString& depot, const QString& column) const
+{
+    const QString c = column.trimmed().toLower();
+    if (c == u"avgprice")
+        return StockPrice(code, depot);
+    if (c != u"inprice" && c != u"outprice")
+        return Money();
+    return Money(ScalarSql(m_db, QStringLiteral("select %1 from tGoods where goodscode = ?").arg(c), { code }));
 }

@@ -3,9 +3,15 @@
 #include "app/Sql.h"
 #include "masterdata/GoodsInput.h"
 
+#include <QList>
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
+
+#include "app/Money.h"
+
+#include <QSqlRecord>
+#include <optional>
 
 // The goods records: the list of the goods window, loading and saving one goods with the
 // editor's checks, automatic codes, deletion and the batch change of category. The look-ups
@@ -17,18 +23,27 @@ public:
     {
     }
 
+    // One column the list is sorted by.
+    struct SortKey {
+        QString field;
+        bool descending = false;
+        bool operator==(const SortKey&) const = default;
+    };
+
     // What narrows the goods list: a search text in one column and a category with everything
-    // below it.
+    // below it; and the order of the rows (entry order unless columns are given).
     struct ListFilter {
         QString searchField;   // a column of tGoods; empty or unknown: no search
         QString searchText;    // matched anywhere in the column, letter case ignored; empty: no search
         bool byCategory = false;
         QString typeCode;      // the category's code: its own goods and those of every category below
+        QList<SortKey> order;  // columns of tGoods; unknown ones are passed over
 
         bool operator==(const ListFilter&) const = default;
     };
 
-    // The goods list (qryGoods), every column, in the order goods were entered.
+    // The goods list (qryGoods), every column, in the order asked for, else in the order goods were
+    // entered.
     QSqlQuery openList(const ListFilter& filter) const;
     // How many goods the list holds.
     int countList(const ListFilter& filter) const;
@@ -91,4 +106,18 @@ private:
 
     Database m_db;
     mutable QStringList m_columns;
+    mutable QStringList m_textColumns;
+
+public:
+    // ---- look-ups of the bills ----
+
+    // The goods record, every column of tGoods; none when no goods has the code.
+    std::optional<QSqlRecord> OpenGoods(const QString& code) const;
+    // Unit cost and quantity of the goods' running stock (tDepot) in a depot; 0 without a row.
+    Money StockPrice(const QString& code, const QString& depot) const;
+    double StockQty(const QString& code, const QString& depot) const;
+    // The price a new bill line proposes by the kind's DefaultPrice column: the goods' "inprice" or
+    // "outprice", its running stock cost in the depot for "avgprice", 0 for anything else or a
+    // goods that does not exist.
+    Money DefaultPriceOf(const QString& code, const QString& depot, const QString& column) const;
 };

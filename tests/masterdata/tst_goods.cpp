@@ -331,6 +331,35 @@ private slots:
         QCOMPARE(listCodes({}), (QStringList { "B", "A", "C" }));
     }
 
+    void listOrder_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<bool>("descending");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("text, letter case ignored") << "goodsname" << false << QStringList { "B", "A", "C", "D" };
+        QTest::newRow("text, descending") << "goodsname" << true << QStringList { "D", "C", "A", "B" };
+        QTest::newRow("money as numbers") << "inprice" << false << QStringList { "D", "B", "C", "A" };
+        QTest::newRow("equal values in entry order") << "goodsunit" << false << QStringList { "B", "A", "C", "D" };
+        QTest::newRow("unknown column: entry order") << "nosuch" << true << QStringList { "B", "A", "C", "D" };
+    }
+    void listOrder()
+    {
+        QFETCH(QString, field);
+        QFETCH(bool, descending);
+        const QList<QPair<QString, QString>> rows { { "B", "apple" }, { "A", "Banana" }, { "C", "cherry" },
+            { "D", "Date" } };
+        const QStringList prices { "9", "100", "20", "10.5" };
+        for (int i = 0; i < rows.size(); ++i) {
+            GoodsInput g = goods(rows[i].first, rows[i].second);
+            g.inPrice = prices[i];
+            dm().save(g, 0, QString());
+        }
+        ExecSql(db(), QStringLiteral("update tGoods set inprice = 1 where goodscode = 'D'"));
+        TdmGoods::ListFilter f;
+        f.order = { { field, descending } };
+        QTEST(listCodes(f), "expected");
+    }
+
     void searchColumns()
     {
         const QStringList captions = dm().searchCaptions();
