@@ -108,7 +108,7 @@ SaveResult SaveConfig(const QString& configPath, const ConnectionSettings& setti
     // The password file first: a failure there leaves Config.ini as it was.
     if (server && !settings.password.isEmpty()) {
         PgPassFile::Store(pgPassPath, address.host, address.port, settings.database.trimmed(), settings.user.trimmed(),
-                          settings.password);
+            settings.password);
         r.passwordStored = true;
         r.passwordFile = pgPassPath;
     }

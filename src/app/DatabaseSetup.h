@@ -19,7 +19,7 @@ QString ServerText(const QString& host, int port);
 struct TestResult {
     bool connected = false;
     bool hasSchema = false; // the program's tables are there
-    QString message;        // for the operator
+    QString message; // for the operator
 };
 TestResult TestConnection(const ConnectionSettings& settings);
 
@@ -29,7 +29,7 @@ void CreateNewDatabase(const ConnectionSettings& settings);
 
 struct SaveResult {
     bool passwordKeyRemoved = false; // an old DBConn/Password was taken out of Config.ini
-    bool passwordStored = false;     // the password went into the password file
+    bool passwordStored = false; // the password went into the password file
     QString passwordFile;
 };
 // Writes Config/DataType and, for the server, DBConn Server/Database/User into Config.ini; never

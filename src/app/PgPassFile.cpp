@@ -29,8 +29,8 @@ QStringList splitLine(const QString& line)
     return fields;
 }
 
-bool sameEntry(const QStringList& f, const QString& host, const QString& port, const QString& database,
-               const QString& user)
+bool sameEntry(
+    const QStringList& f, const QString& host, const QString& port, const QString& database, const QString& user)
 {
     return f.size() >= 5 && f[0] == host && f[1] == port && f[2] == database && f[3] == user;
 }
@@ -77,11 +77,11 @@ QString Escape(const QString& field)
 }
 
 void Store(const QString& path, const QString& host, int port, const QString& database, const QString& user,
-           const QString& password)
+    const QString& password)
 {
     const QString portText = QString::number(port);
-    const QString entry = QStringList{Escape(host), Escape(portText), Escape(database), Escape(user), Escape(password)}
-                              .join(u':');
+    const QString entry
+        = QStringList { Escape(host), Escape(portText), Escape(database), Escape(user), Escape(password) }.join(u':');
     QStringList lines = readLines(path);
     bool replaced = false;
     for (qsizetype i = 0; i < lines.size(); ++i) {

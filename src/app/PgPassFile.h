@@ -10,7 +10,7 @@ QString Escape(const QString& field);
 // Writes the password for host/port/database/user, replacing the line that names the same four;
 // other lines are kept. The file is left with mode 0600. Throws DbError when it cannot be written.
 void Store(const QString& path, const QString& host, int port, const QString& database, const QString& user,
-           const QString& password);
+    const QString& password);
 // The password stored for exactly these four (no wildcards); empty when none.
 QString Lookup(const QString& path, const QString& host, int port, const QString& database, const QString& user);
 } // namespace PgPassFile

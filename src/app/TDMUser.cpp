@@ -29,17 +29,17 @@ std::optional<UserRow> TDMUser::findUser(const QString& name) const
     // The original database compared names without regard to case (the login hint spells the
     // first user "Admin"); an exact match is preferred so that "Bob" and "bob" stay apart.
     QSqlQuery q = OpenSql(m_db,
-                          kSelectUser +
-                              QStringLiteral("where lower(username) = lower(?) "
-                                             "order by case when username = ? then 0 else 1 end, id"),
-                          {name, name});
+        kSelectUser
+            + QStringLiteral("where lower(username) = lower(?) "
+                             "order by case when username = ? then 0 else 1 end, id"),
+        { name, name });
     if (!q.next())
         return std::nullopt;
     return readUser(q);
 }
 
-TDMUser::LoginResult TDMUser::checkLogin(const QString& typedName, const QString& typedPassword,
-                                         QString* userName) const
+TDMUser::LoginResult TDMUser::checkLogin(
+    const QString& typedName, const QString& typedPassword, QString* userName) const
 {
     const std::optional<UserRow> u = findUser(typedName.trimmed());
     if (userName)
@@ -66,19 +66,23 @@ QList<UserRow> TDMUser::users() const
 QSqlQuery TDMUser::openUsers() const
 {
     // The grid never gets the password hashes, whatever its layout names.
-    return OpenSql(m_db, QStringLiteral("select id, username, status, authority, \"type\", \"memo\", team "
-                                        "from tUser order by id"));
+    return OpenSql(m_db,
+        QStringLiteral("select id, username, status, authority, \"type\", \"memo\", team "
+                       "from tUser order by id"));
 }
 
-bool TDMUser::nameTaken(const QString& typedName) const { return userNames().contains(typedName); }
+bool TDMUser::nameTaken(const QString& typedName) const
+{
+    return userNames().contains(typedName);
+}
 
 qint64 TDMUser::addUser(const UserInput& input) const
 {
     QSqlQuery q = OpenSql(m_db,
-                          QStringLiteral("insert into tUser (username, \"password\", authority, \"memo\") "
-                                         "values (?, ?, ?, ?) returning id"),
-                          {input.userName.trimmed(), Passwords::HashPassword(input.password.trimmed()),
-                           input.authority, input.memo.trimmed()});
+        QStringLiteral("insert into tUser (username, \"password\", authority, \"memo\") "
+                       "values (?, ?, ?, ?) returning id"),
+        { input.userName.trimmed(), Passwords::HashPassword(input.password.trimmed()), input.authority,
+            input.memo.trimmed() });
     return q.next() ? q.value(0).toLongLong() : 0;
 }
 
@@ -86,21 +90,21 @@ void TDMUser::updateUser(qint64 id, const UserInput& input) const
 {
     if (input.keepPassword) {
         ExecSql(m_db, QStringLiteral("update tUser set username = ?, authority = ?, \"memo\" = ? where id = ?"),
-                {input.userName.trimmed(), input.authority, input.memo.trimmed(), id});
+            { input.userName.trimmed(), input.authority, input.memo.trimmed(), id });
         return;
     }
     ExecSql(m_db,
-            QStringLiteral("update tUser set username = ?, \"password\" = ?, authority = ?, \"memo\" = ? where id = ?"),
-            {input.userName.trimmed(), Passwords::HashPassword(input.password.trimmed()), input.authority,
-             input.memo.trimmed(), id});
+        QStringLiteral("update tUser set username = ?, \"password\" = ?, authority = ?, \"memo\" = ? where id = ?"),
+        { input.userName.trimmed(), Passwords::HashPassword(input.password.trimmed()), input.authority,
+            input.memo.trimmed(), id });
 }
 
 bool TDMUser::deleteUser(qint64 id) const
 {
-    const QString name = ScalarSql(m_db, QStringLiteral("select username from tUser where id = ?"), {id}).toString();
+    const QString name = ScalarSql(m_db, QStringLiteral("select username from tUser where id = ?"), { id }).toString();
     if (name.trimmed() == QLatin1String("admin"))
         return false;
-    ExecSql(m_db, QStringLiteral("delete from tUser where id = ?"), {id});
+    ExecSql(m_db, QStringLiteral("delete from tUser where id = ?"), { id });
     return true;
 }
 
@@ -129,7 +133,7 @@ QString TDMUser::RightsText(const QList<AuthorityRow>& catalogue, const QList<bo
 }
 
 TDMUser::PasswordChange TDMUser::changePassword(const QString& userName, const QString& oldPassword,
-                                                const QString& newPassword, const QString& repeatPassword) const
+    const QString& newPassword, const QString& repeatPassword) const
 {
     const std::optional<UserRow> u = findUser(userName);
     if (!u || !Passwords::VerifyPassword(u->password, oldPassword.trimmed()))
@@ -137,6 +141,6 @@ TDMUser::PasswordChange TDMUser::changePassword(const QString& userName, const Q
     if (newPassword != repeatPassword)
         return PasswordChange::Mismatch;
     ExecSql(m_db, QStringLiteral("update tUser set \"password\" = ? where id = ?"),
-            {Passwords::HashPassword(newPassword), u->id});
+        { Passwords::HashPassword(newPassword), u->id });
     return PasswordChange::Changed;
 }

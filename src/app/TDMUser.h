@@ -39,7 +39,10 @@ public:
     enum class LoginResult { Ok, NoSuchUser, WrongPassword };
     enum class PasswordChange { Changed, WrongOldPassword, Mismatch };
 
-    explicit TDMUser(const Database& db) : m_db(db) {}
+    explicit TDMUser(const Database& db)
+        : m_db(db)
+    {
+    }
 
     // The user of that name; an exact match wins over one that differs only in letter case.
     std::optional<UserRow> findUser(const QString& name) const;
@@ -71,7 +74,7 @@ public:
     // Changes the password of the named user: the old one is compared trimmed, the new one is
     // stored as typed.
     PasswordChange changePassword(const QString& userName, const QString& oldPassword, const QString& newPassword,
-                                  const QString& repeatPassword) const;
+        const QString& repeatPassword) const;
 
 private:
     Database m_db;

@@ -33,10 +33,14 @@ private slots:
         QTest::addColumn<QString>("host");
         QTest::addColumn<int>("port");
         QTest::addColumn<QString>("text");
-        QTest::newRow("host only") << "db.local" << "db.local" << 5432 << "db.local:5432";
-        QTest::newRow("host and port") << " 10.0.0.5:6543 " << "10.0.0.5" << 6543 << "10.0.0.5:6543";
-        QTest::newRow("v6") << "[::1]:5433" << "::1" << 5433 << "[::1]:5433";
-        QTest::newRow("bad port") << "h:abc" << "h" << 5432 << "h:5432";
+        QTest::newRow("host only") << "db.local"
+                                   << "db.local" << 5432 << "db.local:5432";
+        QTest::newRow("host and port") << " 10.0.0.5:6543 "
+                                       << "10.0.0.5" << 6543 << "10.0.0.5:6543";
+        QTest::newRow("v6") << "[::1]:5433"
+                            << "::1" << 5433 << "[::1]:5433";
+        QTest::newRow("bad port") << "h:abc"
+                                  << "h" << 5432 << "h:5432";
     }
 
     void parseServer()
@@ -57,19 +61,19 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("sub/pgpass"));
         QDir().mkpath(dir.filePath(QStringLiteral("sub")));
         writeAll(path, "# mine\nother:5432:db:u:keep\nh:5432:qozt:sa:old\n\nh:5432:qozt:sa:older\n");
-        PgPassFile::Store(path, QStringLiteral("h"), 5432, QStringLiteral("qozt"), QStringLiteral("sa"),
-                          QStringLiteral("p:w\\d"));
+        PgPassFile::Store(
+            path, QStringLiteral("h"), 5432, QStringLiteral("qozt"), QStringLiteral("sa"), QStringLiteral("p:w\\d"));
         QCOMPARE(readAll(path), QStringLiteral("# mine\nother:5432:db:u:keep\nh:5432:qozt:sa:p\\:w\\\\d\n\n"));
         QCOMPARE(QFile::permissions(path) & 0x0077, QFileDevice::Permissions());
         QCOMPARE(QFile::permissions(path) & (QFileDevice::ReadOwner | QFileDevice::WriteOwner),
-                 QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+            QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         QCOMPARE(PgPassFile::Lookup(path, QStringLiteral("h"), 5432, QStringLiteral("qozt"), QStringLiteral("sa")),
-                 QStringLiteral("p:w\\d"));
+            QStringLiteral("p:w\\d"));
         // Escaped names of the four keys are matched unescaped.
-        PgPassFile::Store(path, QStringLiteral("::1"), 5433, QStringLiteral("d:b"), QStringLiteral("u"),
-                          QStringLiteral("x"));
-        PgPassFile::Store(path, QStringLiteral("::1"), 5433, QStringLiteral("d:b"), QStringLiteral("u"),
-                          QStringLiteral("y"));
+        PgPassFile::Store(
+            path, QStringLiteral("::1"), 5433, QStringLiteral("d:b"), QStringLiteral("u"), QStringLiteral("x"));
+        PgPassFile::Store(
+            path, QStringLiteral("::1"), 5433, QStringLiteral("d:b"), QStringLiteral("u"), QStringLiteral("y"));
         QVERIFY(readAll(path).endsWith(QStringLiteral("\\:\\:1:5433:d\\:b:u:y\n")));
         QCOMPARE(readAll(path).count(QStringLiteral("5433")), 1);
     }
@@ -79,7 +83,8 @@ private slots:
         QTemporaryDir dir;
         const QString config = dir.filePath(QStringLiteral("Config.ini"));
         const QString pgpass = dir.filePath(QStringLiteral("pgpass"));
-        writeAll(config, "[Config]\nDataType=SQLite\nShowCompany=0\n[DBConn]\nServer=old\nPassword=plain\n[Login]\nUsername=2\n");
+        writeAll(config,
+            "[Config]\nDataType=SQLite\nShowCompany=0\n[DBConn]\nServer=old\nPassword=plain\n[Login]\nUsername=2\n");
         ConnectionSettings s;
         s.dataType = QStringLiteral("PostgreSQL");
         s.server = QStringLiteral("db.example:5544");
@@ -143,8 +148,8 @@ private slots:
         QVERIFY2(after.connected && after.hasSchema, qPrintable(after.message));
         QVERIFY_THROWS_EXCEPTION(DbError, DatabaseSetup::CreateNewDatabase(s));
 
-        DatabaseSetup::SaveConfig(QDir(folder.path()).filePath(QStringLiteral("Config.ini")), s,
-                                  folder.filePath(QStringLiteral("pgpass")));
+        DatabaseSetup::SaveConfig(
+            QDir(folder.path()).filePath(QStringLiteral("Config.ini")), s, folder.filePath(QStringLiteral("pgpass")));
         TdmConnection c(folder.path(), QStringLiteral("through_config"));
         QVERIFY2(c.connected(), qPrintable(c.failureReason()));
         QCOMPARE(TDMUser(c.db()).userNames().value(0), QStringLiteral("admin"));

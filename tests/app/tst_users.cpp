@@ -12,14 +12,14 @@ class TestUsers : public QObject {
 
     static QString storedPassword(const Database& db, const QString& name)
     {
-        return ScalarSql(db, QStringLiteral("select \"password\" from tUser where username = ?"), {name}).toString();
+        return ScalarSql(db, QStringLiteral("select \"password\" from tUser where username = ?"), { name }).toString();
     }
     static qint64 idOf(const Database& db, const QString& name)
     {
-        return ScalarSql(db, QStringLiteral("select id from tUser where username = ?"), {name}).toLongLong();
+        return ScalarSql(db, QStringLiteral("select id from tUser where username = ?"), { name }).toLongLong();
     }
     static qint64 add(const TDMUser& users, const QString& name, const QString& password,
-                      const QString& rights = QString(), const QString& memo = QString())
+        const QString& rights = QString(), const QString& memo = QString())
     {
         UserInput in;
         in.userName = name;
@@ -37,19 +37,32 @@ private slots:
         QTest::addColumn<TDMUser::LoginResult>("result");
         QTest::addColumn<QString>("storedName");
         using R = TDMUser::LoginResult;
-        QTest::newRow("admin, empty password") << "admin" << "" << R::Ok << "admin";
-        QTest::newRow("admin typed with spaces") << "  admin " << "" << R::Ok << "admin";
-        QTest::newRow("admin as the hint spells it") << "Admin" << "" << R::Ok << "admin";
-        QTest::newRow("empty stored password, typed one") << "admin" << "x" << R::WrongPassword << "admin";
-        QTest::newRow("unknown user") << "nobody" << "" << R::NoSuchUser << "";
-        QTest::newRow("right password") << "王五" << "Secret 1" << R::Ok << "王五";
-        QTest::newRow("password letter case counts") << "王五" << "secret 1" << R::WrongPassword << "王五";
-        QTest::newRow("password spaces count") << "王五" << " Secret 1" << R::WrongPassword << "王五";
-        QTest::newRow("set password, empty box") << "王五" << "" << R::WrongPassword << "王五";
-        QTest::newRow("quote in the name") << "O'Brien" << "pw" << R::Ok << "O'Brien";
-        QTest::newRow("quote trick") << "x' or '1'='1" << "" << R::NoSuchUser << "";
-        QTest::newRow("exact letter case wins") << "bob" << "lower" << R::Ok << "bob";
-        QTest::newRow("exact letter case wins 2") << "Bob" << "upper" << R::Ok << "Bob";
+        QTest::newRow("admin, empty password") << "admin"
+                                               << "" << R::Ok << "admin";
+        QTest::newRow("admin typed with spaces") << "  admin "
+                                                 << "" << R::Ok << "admin";
+        QTest::newRow("admin as the hint spells it") << "Admin"
+                                                     << "" << R::Ok << "admin";
+        QTest::newRow("empty stored password, typed one") << "admin"
+                                                          << "x" << R::WrongPassword << "admin";
+        QTest::newRow("unknown user") << "nobody"
+                                      << "" << R::NoSuchUser << "";
+        QTest::newRow("right password") << "王五"
+                                        << "Secret 1" << R::Ok << "王五";
+        QTest::newRow("password letter case counts") << "王五"
+                                                     << "secret 1" << R::WrongPassword << "王五";
+        QTest::newRow("password spaces count") << "王五"
+                                               << " Secret 1" << R::WrongPassword << "王五";
+        QTest::newRow("set password, empty box") << "王五"
+                                                 << "" << R::WrongPassword << "王五";
+        QTest::newRow("quote in the name") << "O'Brien"
+                                           << "pw" << R::Ok << "O'Brien";
+        QTest::newRow("quote trick") << "x' or '1'='1"
+                                     << "" << R::NoSuchUser << "";
+        QTest::newRow("exact letter case wins") << "bob"
+                                                << "lower" << R::Ok << "bob";
+        QTest::newRow("exact letter case wins 2") << "Bob"
+                                                  << "upper" << R::Ok << "Bob";
     }
 
     void login()
@@ -62,9 +75,9 @@ private slots:
         const TDMUser users(t.db());
         // The password of the user window loses its outer spaces: set this one as the password dialog does.
         add(users, QStringLiteral("王五"), QString());
-        QCOMPARE(users.changePassword(QStringLiteral("王五"), QString(), QStringLiteral("Secret 1"),
-                                      QStringLiteral("Secret 1")),
-                 TDMUser::PasswordChange::Changed);
+        QCOMPARE(users.changePassword(
+                     QStringLiteral("王五"), QString(), QStringLiteral("Secret 1"), QStringLiteral("Secret 1")),
+            TDMUser::PasswordChange::Changed);
         add(users, QStringLiteral("O'Brien"), QStringLiteral("pw"));
         add(users, QStringLiteral("Bob"), QStringLiteral("upper"));
         add(users, QStringLiteral("bob"), QStringLiteral("lower"));
@@ -77,18 +90,18 @@ private slots:
     {
         TestDb t;
         const QString sql = QStringLiteral("insert into tUser (username) values (?)");
-        ExecSql(t.db(), sql, {QStringLiteral("  zed  ")});
-        ExecSql(t.db(), sql, {QVariant(QMetaType(QMetaType::QString))});
-        ExecSql(t.db(), sql, {QStringLiteral("amy")});
-        QCOMPARE(TDMUser(t.db()).userNames(), QStringList({"admin", "zed", "amy"}));
+        ExecSql(t.db(), sql, { QStringLiteral("  zed  ") });
+        ExecSql(t.db(), sql, { QVariant(QMetaType(QMetaType::QString)) });
+        ExecSql(t.db(), sql, { QStringLiteral("amy") });
+        QCOMPARE(TDMUser(t.db()).userNames(), QStringList({ "admin", "zed", "amy" }));
     }
 
     void addTrimsAndHashes()
     {
         TestDb t;
         const TDMUser users(t.db());
-        const qint64 id = add(users, QStringLiteral("  李四 "), QStringLiteral("  pass word  "), QStringLiteral("|RDepot"),
-                              QStringLiteral(" 仓管 "));
+        const qint64 id = add(users, QStringLiteral("  李四 "), QStringLiteral("  pass word  "),
+            QStringLiteral("|RDepot"), QStringLiteral(" 仓管 "));
         QVERIFY(id > 0);
         QCOMPARE(idOf(t.db(), QStringLiteral("李四")), id);
         const QString stored = storedPassword(t.db(), QStringLiteral("李四"));
@@ -96,7 +109,7 @@ private slots:
         QVERIFY(Passwords::VerifyPassword(stored, QStringLiteral("pass word")));
         QCOMPARE(users.checkLogin(QStringLiteral("李四"), QStringLiteral("pass word")), TDMUser::LoginResult::Ok);
         QCOMPARE(users.checkLogin(QStringLiteral("李四"), QStringLiteral("  pass word  ")),
-                 TDMUser::LoginResult::WrongPassword);
+            TDMUser::LoginResult::WrongPassword);
         const std::optional<UserRow> u = users.findUser(QStringLiteral("李四"));
         QVERIFY(u);
         QCOMPARE(u->memo, QStringLiteral("仓管"));
@@ -148,7 +161,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(bool, taken);
         TestDb t;
-        ExecSql(t.db(), QStringLiteral("insert into tUser (username) values (?)"), {QStringLiteral(" li  ")});
+        ExecSql(t.db(), QStringLiteral("insert into tUser (username) values (?)"), { QStringLiteral(" li  ") });
         QCOMPARE(TDMUser(t.db()).nameTaken(typed), taken);
     }
 
@@ -169,11 +182,11 @@ private slots:
         ExecSql(t.db(), QStringLiteral("delete from tAuthority"));
         const QString sql = QStringLiteral("insert into tAuthority (code, \"name\", authority) values (?, ?, ?)");
         // Inserted out of order; two rows share a name; one code has no level.
-        ExecSql(t.db(), sql, {QStringLiteral("0201"), QStringLiteral("新增"), QStringLiteral("AddSaleBill")});
-        ExecSql(t.db(), sql, {QStringLiteral("01"), QStringLiteral("采购"), QString()});
-        ExecSql(t.db(), sql, {QStringLiteral("0101"), QStringLiteral("新增"), QStringLiteral("AddStockBill")});
-        ExecSql(t.db(), sql, {QStringLiteral("02 "), QStringLiteral(" 销售 "), QString()});
-        ExecSql(t.db(), sql, {QStringLiteral("010"), QStringLiteral("坏代码"), QStringLiteral("Broken")});
+        ExecSql(t.db(), sql, { QStringLiteral("0201"), QStringLiteral("新增"), QStringLiteral("AddSaleBill") });
+        ExecSql(t.db(), sql, { QStringLiteral("01"), QStringLiteral("采购"), QString() });
+        ExecSql(t.db(), sql, { QStringLiteral("0101"), QStringLiteral("新增"), QStringLiteral("AddStockBill") });
+        ExecSql(t.db(), sql, { QStringLiteral("02 "), QStringLiteral(" 销售 "), QString() });
+        ExecSql(t.db(), sql, { QStringLiteral("010"), QStringLiteral("坏代码"), QStringLiteral("Broken") });
         const QList<AuthorityRow> cat = TDMUser(t.db()).catalogue();
         QCOMPARE(cat.size(), 5);
         QStringList codes;
@@ -182,14 +195,15 @@ private slots:
             codes << r.code;
             levels << r.level;
         }
-        QCOMPARE(codes, QStringList({"01", "010", "0101", "02", "0201"}));
-        QCOMPARE(levels, QList<int>({1, -1, 2, 1, 2}));
+        QCOMPARE(codes, QStringList({ "01", "010", "0101", "02", "0201" }));
+        QCOMPARE(levels, QList<int>({ 1, -1, 2, 1, 2 }));
         QCOMPARE(cat[3].name, QStringLiteral("销售"));
         // Every row checked: headings add nothing; the order is the catalogue's.
-        QCOMPARE(TDMUser::RightsText(cat, {true, false, true, true, true}), QStringLiteral("|AddStockBill|AddSaleBill"));
+        QCOMPARE(
+            TDMUser::RightsText(cat, { true, false, true, true, true }), QStringLiteral("|AddStockBill|AddSaleBill"));
         // Only the second "新增": its own authority, not the first row of that name.
-        QCOMPARE(TDMUser::RightsText(cat, {false, false, false, false, true}), QStringLiteral("|AddSaleBill"));
-        QCOMPARE(TDMUser::RightsText(cat, {true, false, false, true, false}), QString());
+        QCOMPARE(TDMUser::RightsText(cat, { false, false, false, false, true }), QStringLiteral("|AddSaleBill"));
+        QCOMPARE(TDMUser::RightsText(cat, { true, false, false, true, false }), QString());
     }
 
     void changePassword_data()
@@ -200,13 +214,27 @@ private slots:
         QTest::addColumn<TDMUser::PasswordChange>("result");
         QTest::addColumn<QString>("loginWith");
         using C = TDMUser::PasswordChange;
-        QTest::newRow("changed, spaces kept") << "abc" << " n e w " << " n e w " << C::Changed << " n e w ";
-        QTest::newRow("old is trimmed") << "  abc  " << "x" << "x" << C::Changed << "x";
-        QTest::newRow("wrong old") << "abd" << "x" << "x" << C::WrongOldPassword << "abc";
-        QTest::newRow("old letter case") << "ABC" << "x" << "x" << C::WrongOldPassword << "abc";
-        QTest::newRow("repeat differs") << "abc" << "x" << "X" << C::Mismatch << "abc";
-        QTest::newRow("repeat differs by a space") << "abc" << "x" << "x " << C::Mismatch << "abc";
-        QTest::newRow("to empty") << "abc" << "" << "" << C::Changed << "";
+        QTest::newRow("changed, spaces kept") << "abc"
+                                              << " n e w "
+                                              << " n e w " << C::Changed << " n e w ";
+        QTest::newRow("old is trimmed") << "  abc  "
+                                        << "x"
+                                        << "x" << C::Changed << "x";
+        QTest::newRow("wrong old") << "abd"
+                                   << "x"
+                                   << "x" << C::WrongOldPassword << "abc";
+        QTest::newRow("old letter case") << "ABC"
+                                         << "x"
+                                         << "x" << C::WrongOldPassword << "abc";
+        QTest::newRow("repeat differs") << "abc"
+                                        << "x"
+                                        << "X" << C::Mismatch << "abc";
+        QTest::newRow("repeat differs by a space") << "abc"
+                                                   << "x"
+                                                   << "x " << C::Mismatch << "abc";
+        QTest::newRow("to empty") << "abc"
+                                  << ""
+                                  << "" << C::Changed << "";
     }
 
     void changePassword()
@@ -228,9 +256,9 @@ private slots:
     {
         TestDb t;
         const TDMUser users(t.db());
-        QCOMPARE(users.changePassword(QStringLiteral("admin"), QStringLiteral("  "), QStringLiteral("s"),
-                                      QStringLiteral("s")),
-                 TDMUser::PasswordChange::Changed);
+        QCOMPARE(users.changePassword(
+                     QStringLiteral("admin"), QStringLiteral("  "), QStringLiteral("s"), QStringLiteral("s")),
+            TDMUser::PasswordChange::Changed);
         QCOMPARE(users.checkLogin(QStringLiteral("admin"), QStringLiteral("s")), TDMUser::LoginResult::Ok);
         QCOMPARE(users.checkLogin(QStringLiteral("admin"), QString()), TDMUser::LoginResult::WrongPassword);
     }

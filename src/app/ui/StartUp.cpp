@@ -16,7 +16,6 @@
 #include <unistd.h>
 #endif
 
-
 namespace {
 
 // Milliseconds since the kernel started this process (Linux), or -1.
@@ -47,7 +46,9 @@ bool startDetached(const QString& program, const QString& folder)
 
 } // namespace
 
-StartUp::StartUp(const QString& programFolder) : m_folder(programFolder), m_startProgram(startDetached)
+StartUp::StartUp(const QString& programFolder)
+    : m_folder(programFolder)
+    , m_startProgram(startDetached)
 {
     m_sinceMain.start();
 }
@@ -101,17 +102,22 @@ bool StartUp::connectDatabase()
         return true;
     }
     qWarning("%s", qPrintable(m_connection->failureReason()));
-    if (Prompter::instance().ask(nullptr, QStringLiteral("失败"), QStringLiteral("连接数据库失败,是否要重新配置数据库?"),
-                                 QMessageBox::Yes | QMessageBox::No, Prompter::Icon::Information,
-                                 QMessageBox::Yes) == QMessageBox::Yes) {
+    if (Prompter::instance().ask(nullptr, QStringLiteral("失败"),
+            QStringLiteral("连接数据库失败,是否要重新配置数据库?"), QMessageBox::Yes | QMessageBox::No,
+            Prompter::Icon::Information, QMessageBox::Yes)
+        == QMessageBox::Yes) {
         const QString program = VostrelPath(m_folder);
         if (!m_startProgram(program, m_folder))
-            Prompter::instance().error(nullptr, QStringLiteral("无法启动数据库配置程序 %1").arg(QDir::toNativeSeparators(program)));
+            Prompter::instance().error(
+                nullptr, QStringLiteral("无法启动数据库配置程序 %1").arg(QDir::toNativeSeparators(program)));
     }
     return false;
 }
 
-void StartUp::createMainWindow() { m_main = new TFrmMain(nullptr); }
+void StartUp::createMainWindow()
+{
+    m_main = new TFrmMain(nullptr);
+}
 
 bool StartUp::login()
 {
@@ -128,6 +134,6 @@ bool StartUp::login()
 void StartUp::reportTiming() const
 {
     fprintf(stderr, "QOZT_TIMING login dialog shown: %lld ms after process start, %lld ms after main\n",
-            static_cast<long long>(msSinceProcessStart()), static_cast<long long>(m_sinceMain.elapsed()));
+        static_cast<long long>(msSinceProcessStart()), static_cast<long long>(m_sinceMain.elapsed()));
     fflush(stderr);
 }

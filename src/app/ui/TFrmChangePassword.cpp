@@ -23,7 +23,9 @@ QLineEdit* passwordEdit(const QString& name, QWidget* parent)
 } // namespace
 
 TFrmChangePassword::TFrmChangePassword(const Database& db, const QString& userName, QWidget* parent)
-    : QDialog(parent), m_db(db), m_userName(userName)
+    : QDialog(parent)
+    , m_db(db)
+    , m_userName(userName)
 {
     setObjectName(QStringLiteral("FrmChangePassword"));
     setWindowTitle(QStringLiteral("修改密码"));
@@ -66,8 +68,8 @@ void TFrmChangePassword::BtnOKClick()
     TDMUser::PasswordChange result;
     try {
         // The name field is for display only: the change always applies to the current user.
-        result = TDMUser(m_db).changePassword(m_userName, EditOldPass->text(), EditNewPass->text(),
-                                              EditNewPass2->text());
+        result
+            = TDMUser(m_db).changePassword(m_userName, EditOldPass->text(), EditNewPass->text(), EditNewPass2->text());
     } catch (const DbError& e) {
         Prompter::instance().error(this, e.message());
         return;

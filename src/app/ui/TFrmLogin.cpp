@@ -9,8 +9,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFormLayout>
-#include <QKeyEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -22,8 +22,8 @@ QPixmap loginPicture(const QString& programFolder)
 {
     // The picture has been shipped as IMG/Login.jpg; file names are case-sensitive here.
     const QDir dir(programFolder);
-    for (const QString& name : {QStringLiteral("IMG/Login.jpg"), QStringLiteral("img/Login.jpg"),
-                                QStringLiteral("img/login.jpg")}) {
+    for (const QString& name :
+        { QStringLiteral("IMG/Login.jpg"), QStringLiteral("img/Login.jpg"), QStringLiteral("img/login.jpg") }) {
         QPixmap p;
         if (QFileInfo::exists(dir.filePath(name)) && p.load(dir.filePath(name)))
             return p;
@@ -33,7 +33,9 @@ QPixmap loginPicture(const QString& programFolder)
 } // namespace
 
 TFrmLogin::TFrmLogin(const Database& db, IniFile* config, const QString& programFolder, QWidget* parent)
-    : QDialog(parent), m_db(db), m_config(config)
+    : QDialog(parent)
+    , m_db(db)
+    , m_config(config)
 {
     setObjectName(QStringLiteral("FrmLogin"));
     setWindowTitle(QStringLiteral("登录"));

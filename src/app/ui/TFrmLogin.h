@@ -36,7 +36,7 @@ private:
     Database m_db;
     IniFile* m_config;
     QString m_userName;
-    bool m_typed = false;        // the name was typed rather than picked from the list
+    bool m_typed = false; // the name was typed rather than picked from the list
     bool m_returnInName = false; // Enter was pressed in the name box (it selects a typed name)
     QLabel* m_picture = nullptr;
     QComboBox* ComboUser = nullptr;

@@ -22,7 +22,10 @@ namespace {
 const QString kPasswordUnchanged = QStringLiteral("（不修改请留空）");
 }
 
-TFrmSetUser::TFrmSetUser(const Database& db, QWidget* parent) : QDialog(parent), m_db(db), m_users(db)
+TFrmSetUser::TFrmSetUser(const Database& db, QWidget* parent)
+    : QDialog(parent)
+    , m_db(db)
+    , m_users(db)
 {
     setObjectName(QStringLiteral("FrmSetUser"));
     setWindowTitle(QStringLiteral("操作员管理"));
@@ -46,7 +49,8 @@ TFrmSetUser::TFrmSetUser(const Database& db, QWidget* parent) : QDialog(parent),
     ActEdit = action(QStringLiteral("ActEdit"), QStringLiteral("编辑"), QStringLiteral("编"), AppIcons::Group::Basic);
     ActDel = action(QStringLiteral("ActDel"), QStringLiteral("删除"), QStringLiteral("删"), AppIcons::Group::Sale);
     tools->addSeparator();
-    ActCancel = action(QStringLiteral("ActCancel"), QStringLiteral("取消"), QStringLiteral("消"), AppIcons::Group::System);
+    ActCancel
+        = action(QStringLiteral("ActCancel"), QStringLiteral("取消"), QStringLiteral("消"), AppIcons::Group::System);
     ActSave = action(QStringLiteral("ActSave"), QStringLiteral("保存"), QStringLiteral("存"), AppIcons::Group::Finance);
     tools->addSeparator();
     ActClose = action(QStringLiteral("ActClose"), QStringLiteral("退出"), QStringLiteral("退"), AppIcons::Group::Help);
@@ -113,17 +117,17 @@ void TFrmSetUser::buildTree()
 {
     TreeAuthority->clear();
     m_nodes.clear();
-    auto* root = new QTreeWidgetItem(TreeAuthority, {QStringLiteral("权限")});
+    auto* root = new QTreeWidgetItem(TreeAuthority, { QStringLiteral("权限") });
     root->setFlags(root->flags() | Qt::ItemIsUserCheckable | Qt::ItemIsAutoTristate);
     root->setCheckState(0, Qt::Unchecked);
     m_catalogue = m_users.catalogue();
     // The most recent node of each level; a row hangs under the last node one level up.
-    QList<QTreeWidgetItem*> lastAtLevel{root};
+    QList<QTreeWidgetItem*> lastAtLevel { root };
     for (int i = 0; i < m_catalogue.size(); ++i) {
         const AuthorityRow& row = m_catalogue[i];
         QTreeWidgetItem* node = nullptr;
         if (row.level >= 1 && row.level <= lastAtLevel.size()) {
-            node = new QTreeWidgetItem(lastAtLevel[row.level - 1], {row.name});
+            node = new QTreeWidgetItem(lastAtLevel[row.level - 1], { row.name });
             node->setFlags(node->flags() | Qt::ItemIsUserCheckable | Qt::ItemIsAutoTristate);
             node->setCheckState(0, Qt::Unchecked);
             node->setData(0, Qt::UserRole, i); // the catalogue row: nodes pair with rows, not names

@@ -20,8 +20,8 @@ TFrmSplash::TFrmSplash(const QString& programFolder, QWidget* parent)
 QString TFrmSplash::PicturePath(const QString& programFolder, const QString& dataType)
 {
     return QDir(programFolder)
-        .filePath(dataType == QLatin1String("SQLite") ? QStringLiteral("img/splash.bmp")
-                                                      : QStringLiteral("img/splash1.bmp"));
+        .filePath(
+            dataType == QLatin1String("SQLite") ? QStringLiteral("img/splash.bmp") : QStringLiteral("img/splash1.bmp"));
 }
 
 void TFrmSplash::showNow()

@@ -19,7 +19,9 @@
 #include <QVBoxLayout>
 
 TFrmVostrel::TFrmVostrel(const QString& programFolder, const QString& pgPassPath, QWidget* parent)
-    : QDialog(parent), m_folder(programFolder), m_pgPass(pgPassPath.isEmpty() ? PgPassFile::DefaultPath() : pgPassPath)
+    : QDialog(parent)
+    , m_folder(programFolder)
+    , m_pgPass(pgPassPath.isEmpty() ? PgPassFile::DefaultPath() : pgPassPath)
 {
     setObjectName(QStringLiteral("FrmVostrel"));
     setWindowTitle(QStringLiteral("数据库配置"));
@@ -33,8 +35,8 @@ TFrmVostrel::TFrmVostrel(const QString& programFolder, const QString& pgPassPath
     RadioSQLite->setObjectName(QStringLiteral("RadioSQLite"));
     LabelFile = new QLabel(kind);
     LabelFile->setObjectName(QStringLiteral("LabelFile"));
-    LabelFile->setText(QStringLiteral("文件：%1").arg(
-        QDir::toNativeSeparators(QDir(m_folder).filePath(QStringLiteral("DataBase/qozt.db")))));
+    LabelFile->setText(QStringLiteral("文件：%1")
+                           .arg(QDir::toNativeSeparators(QDir(m_folder).filePath(QStringLiteral("DataBase/qozt.db")))));
     LabelFile->setIndent(22);
     LabelFile->setTextInteractionFlags(Qt::TextSelectableByMouse);
     RadioPostgreSQL = new QRadioButton(QStringLiteral("PostgreSQL 数据库服务器（多台电脑共用）"), kind);
@@ -174,11 +176,11 @@ void TFrmVostrel::BtnTestClick()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const DatabaseSetup::TestResult r = DatabaseSetup::TestConnection(settings());
     QApplication::restoreOverrideCursor();
-    LabelResult->setStyleSheet(r.connected && r.hasSchema ? QStringLiteral("color: #006000")
-                                                          : QStringLiteral("color: #b00000"));
+    LabelResult->setStyleSheet(
+        r.connected && r.hasSchema ? QStringLiteral("color: #006000") : QStringLiteral("color: #b00000"));
     LabelResult->setText(r.message);
     Prompter::instance().show(this, QStringLiteral("测试连接"), r.message,
-                              r.connected ? Prompter::Icon::Information : Prompter::Icon::Warning);
+        r.connected ? Prompter::Icon::Information : Prompter::Icon::Warning);
 }
 
 void TFrmVostrel::BtnCreateClick()
@@ -187,8 +189,8 @@ void TFrmVostrel::BtnCreateClick()
         return;
     const ConnectionSettings s = settings();
     const QString where = s.dataType == QLatin1String("SQLite")
-                              ? QDir::toNativeSeparators(s.sqliteFile)
-                              : QStringLiteral("%1 上的数据库 %2").arg(s.server, s.database);
+        ? QDir::toNativeSeparators(s.sqliteFile)
+        : QStringLiteral("%1 上的数据库 %2").arg(s.server, s.database);
     if (!Prompter::instance().askOkCancel(this, QStringLiteral("在 %1 创建新的空数据库吗？").arg(where)))
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);

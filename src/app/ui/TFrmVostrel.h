@@ -16,8 +16,8 @@ class TFrmVostrel : public QDialog {
     Q_OBJECT
 public:
     // `pgPassPath` empty: libpq's own password file (PGPASSFILE or ~/.pgpass).
-    explicit TFrmVostrel(const QString& programFolder, const QString& pgPassPath = QString(),
-                         QWidget* parent = nullptr);
+    explicit TFrmVostrel(
+        const QString& programFolder, const QString& pgPassPath = QString(), QWidget* parent = nullptr);
 
     // The settings as the window shows them.
     ConnectionSettings settings() const;

@@ -19,8 +19,7 @@
 #include <memory>
 
 namespace {
-template <typename T>
-T* child(QWidget* w, const char* name)
+template <typename T> T* child(QWidget* w, const char* name)
 {
     T* c = w->findChild<T*>(QLatin1String(name));
     if (!c)
@@ -29,8 +28,7 @@ T* child(QWidget* w, const char* name)
 }
 
 // Runs `action` on the first modal dialog of type T once it is up (the splash runs events before).
-template <typename T>
-void whenModal(std::function<void(T*)> action)
+template <typename T> void whenModal(std::function<void(T*)> action)
 {
     auto* timer = new QTimer;
     timer->setInterval(10);
@@ -110,7 +108,7 @@ private slots:
         QStringList items;
         for (int i = 0; i < combo->count(); ++i)
             items << combo->itemText(i);
-        QCOMPARE(items, QStringList({"admin", "li", "O'Brien"}));
+        QCOMPARE(items, QStringList({ "admin", "li", "O'Brien" }));
         QCOMPARE(combo->currentIndex(), index);
         QCOMPARE(combo->currentText(), index < 0 ? QString() : items[index]);
         auto* pass = child<QLineEdit>(dlg.get(), "EditPass");
@@ -130,7 +128,7 @@ private slots:
 
     void attempts_data()
     {
-        QTest::addColumn<int>("pick");      // index picked from the list, -1: none
+        QTest::addColumn<int>("pick"); // index picked from the list, -1: none
         QTest::addColumn<QString>("typed"); // typed into the combo box (after the pick)
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("message");
@@ -138,15 +136,24 @@ private slots:
         QTest::addColumn<QString>("user");
         QTest::newRow("admin picked, empty password") << 0 << QString() << "" << QString() << 0 << "admin";
         QTest::newRow("li picked") << 1 << QString() << "pw" << QString() << 1 << "li";
-        QTest::newRow("typed existing name") << -1 << "li" << "pw" << QString() << -1 << "li";
-        QTest::newRow("picked, then retyped") << 0 << "O'Brien" << "Quote'1" << QString() << -1 << "O'Brien";
-        QTest::newRow("typed with a quote") << -1 << "O'Brien" << "Quote'1" << QString() << -1 << "O'Brien";
-        QTest::newRow("typed Admin") << -1 << "Admin" << "" << QString() << -1 << "admin";
-        QTest::newRow("unknown user") << -1 << "nobody" << "" << "该用户不存在，请重新选择！" << 7 << "";
-        QTest::newRow("empty name") << -1 << "" << "" << "该用户不存在，请重新选择！" << 7 << "";
-        QTest::newRow("wrong password") << 1 << QString() << "PW" << "用户名或密码不正确，请重新输入！" << 7 << "li";
-        QTest::newRow("password for empty one") << 0 << QString() << " " << "用户名或密码不正确，请重新输入！" << 7
-                                                << "admin";
+        QTest::newRow("typed existing name") << -1 << "li"
+                                             << "pw" << QString() << -1 << "li";
+        QTest::newRow("picked, then retyped") << 0 << "O'Brien"
+                                              << "Quote'1" << QString() << -1 << "O'Brien";
+        QTest::newRow("typed with a quote") << -1 << "O'Brien"
+                                            << "Quote'1" << QString() << -1 << "O'Brien";
+        QTest::newRow("typed Admin") << -1 << "Admin"
+                                     << "" << QString() << -1 << "admin";
+        QTest::newRow("unknown user") << -1 << "nobody"
+                                      << ""
+                                      << "该用户不存在，请重新选择！" << 7 << "";
+        QTest::newRow("empty name") << -1 << ""
+                                    << ""
+                                    << "该用户不存在，请重新选择！" << 7 << "";
+        QTest::newRow("wrong password") << 1 << QString() << "PW"
+                                        << "用户名或密码不正确，请重新输入！" << 7 << "li";
+        QTest::newRow("password for empty one") << 0 << QString() << " "
+                                                << "用户名或密码不正确，请重新输入！" << 7 << "admin";
     }
 
     void attempts()
@@ -183,7 +190,7 @@ private slots:
             QVERIFY(!dlg->isVisible());
             return;
         }
-        QCOMPARE(m_p->texts(), QStringList({message}));
+        QCOMPARE(m_p->texts(), QStringList({ message }));
         QCOMPARE(m_p->lastTitle(), QStringLiteral("提示"));
         QCOMPARE(m_p->messages.last().icon, Prompter::Icon::Information);
         QVERIFY(dlg->isVisible());
@@ -221,9 +228,12 @@ private slots:
     {
         QTest::addColumn<QString>("dataType");
         QTest::addColumn<QString>("picture");
-        QTest::newRow("embedded") << "SQLite" << "img/splash.bmp";
-        QTest::newRow("server") << "PostgreSQL" << "img/splash1.bmp";
-        QTest::newRow("anything else") << "sqlite" << "img/splash1.bmp";
+        QTest::newRow("embedded") << "SQLite"
+                                  << "img/splash.bmp";
+        QTest::newRow("server") << "PostgreSQL"
+                                << "img/splash1.bmp";
+        QTest::newRow("anything else") << "sqlite"
+                                       << "img/splash1.bmp";
     }
 
     void splashPicture()
@@ -278,7 +288,7 @@ private slots:
         QCOMPARE(m_p->messages[0].icon, Prompter::Icon::Information);
         QVERIFY(m_p->messages[0].question);
         if (started)
-            QCOMPARE(programs, QStringList({QDir(dir.path()).filePath(QStringLiteral("vostrel")), dir.path()}));
+            QCOMPARE(programs, QStringList({ QDir(dir.path()).filePath(QStringLiteral("vostrel")), dir.path() }));
         else
             QCOMPARE(programs, QStringList());
         for (QWidget* w : QApplication::topLevelWidgets())

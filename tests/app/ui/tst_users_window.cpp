@@ -29,8 +29,7 @@
 void RegisterUserCommands();
 
 namespace {
-template <typename T>
-T* child(QWidget* w, const char* name)
+template <typename T> T* child(QWidget* w, const char* name)
 {
     T* c = w->findChild<T*>(QLatin1String(name));
     if (!c)
@@ -40,10 +39,13 @@ T* child(QWidget* w, const char* name)
 
 QString stored(const Database& db, const QString& column, const QString& user)
 {
-    return ScalarSql(db, QStringLiteral("select %1 from tUser where username = ?").arg(column), {user}).toString();
+    return ScalarSql(db, QStringLiteral("select %1 from tUser where username = ?").arg(column), { user }).toString();
 }
 
-int userCount(const Database& db) { return ScalarSql(db, QStringLiteral("select count(*) from tUser")).toInt(); }
+int userCount(const Database& db)
+{
+    return ScalarSql(db, QStringLiteral("select count(*) from tUser")).toInt();
+}
 } // namespace
 
 class TestUsersWindow : public QObject {
@@ -69,13 +71,13 @@ class TestUsersWindow : public QObject {
         const Database& db = m_t->db();
         ExecSql(db, QStringLiteral("delete from tAuthority"));
         const QString sql = QStringLiteral("insert into tAuthority (code, \"name\", authority) values (?, ?, ?)");
-        ExecSql(db, sql, {"02", "销售", ""});
-        ExecSql(db, sql, {"0201", "新增", "AddSaleBill"});
-        ExecSql(db, sql, {"0202", "报表", "RBillSale"});
-        ExecSql(db, sql, {"01", "采购", ""});
-        ExecSql(db, sql, {"0101", "新增", "AddStockBill"});
-        ExecSql(db, sql, {"0102", "审核", "CheckBillStock"});
-        ExecSql(db, sql, {"03", "空组", ""});
+        ExecSql(db, sql, { "02", "销售", "" });
+        ExecSql(db, sql, { "0201", "新增", "AddSaleBill" });
+        ExecSql(db, sql, { "0202", "报表", "RBillSale" });
+        ExecSql(db, sql, { "01", "采购", "" });
+        ExecSql(db, sql, { "0101", "新增", "AddStockBill" });
+        ExecSql(db, sql, { "0102", "审核", "CheckBillStock" });
+        ExecSql(db, sql, { "03", "空组", "" });
     }
 
     struct Win {
@@ -96,16 +98,9 @@ class TestUsersWindow : public QObject {
         auto* w = qobject_cast<TFrmSetUser*>(open(QStringLiteral("SetUser")));
         if (!w)
             qFatal("SetUser opened another window");
-        return {w,
-                child<DataGrid>(w, "dgUser"),
-                child<QLineEdit>(w, "EditUser"),
-                child<QLineEdit>(w, "EditPass"),
-                child<QLineEdit>(w, "EditMemo"),
-                child<QAction>(w, "ActAdd"),
-                child<QAction>(w, "ActEdit"),
-                child<QAction>(w, "ActDel"),
-                child<QAction>(w, "ActCancel"),
-                child<QAction>(w, "ActSave")};
+        return { w, child<DataGrid>(w, "dgUser"), child<QLineEdit>(w, "EditUser"), child<QLineEdit>(w, "EditPass"),
+            child<QLineEdit>(w, "EditMemo"), child<QAction>(w, "ActAdd"), child<QAction>(w, "ActEdit"),
+            child<QAction>(w, "ActDel"), child<QAction>(w, "ActCancel"), child<QAction>(w, "ActSave") };
     }
 
     static void selectUser(const Win& u, const QString& name)
@@ -127,8 +122,8 @@ class TestUsersWindow : public QObject {
 
     static bool onlyCancelAndSave(const Win& u)
     {
-        return !u.add->isEnabled() && !u.edit->isEnabled() && !u.del->isEnabled() && u.cancel->isEnabled() &&
-               u.save->isEnabled();
+        return !u.add->isEnabled() && !u.edit->isEnabled() && !u.del->isEnabled() && u.cancel->isEnabled()
+            && u.save->isEnabled();
     }
 
 private slots:
@@ -166,19 +161,19 @@ private slots:
         QCOMPARE(u.w->windowTitle(), QStringLiteral("操作员管理"));
         auto* pages = child<QTabWidget>(u.w, "PageControl1");
         QCOMPARE(pages->tabText(0), QStringLiteral("用户管理"));
-        QVERIFY(child<QStatusBar>(u.w, "StatusBar1")->findChild<QLabel*>()->text() ==
-                QStringLiteral("修改权限后需要重启软件！"));
+        QVERIFY(child<QStatusBar>(u.w, "StatusBar1")->findChild<QLabel*>()->text()
+            == QStringLiteral("修改权限后需要重启软件！"));
         QStringList captions;
-        for (QAction* a : {u.add, u.edit, u.del, u.cancel, u.save, child<QAction>(u.w, "ActClose")})
+        for (QAction* a : { u.add, u.edit, u.del, u.cancel, u.save, child<QAction>(u.w, "ActClose") })
             captions << a->text();
-        QCOMPARE(captions, QStringList({"新增", "编辑", "删除", "取消", "保存", "退出"}));
+        QCOMPARE(captions, QStringList({ "新增", "编辑", "删除", "取消", "保存", "退出" }));
         QVERIFY(u.add->isEnabled() && u.edit->isEnabled() && u.del->isEnabled());
         QVERIFY(!u.cancel->isEnabled() && !u.save->isEnabled());
         // Columns of the layout "user"; no password in the grid's data at all.
         QStringList titles;
         for (const ColumnSpec& c : u.grid->columns())
             titles << c.title;
-        QCOMPARE(titles, QStringList({"用户名", "备注"}));
+        QCOMPARE(titles, QStringList({ "用户名", "备注" }));
         QVERIFY(!u.grid->fieldNames().contains(QStringLiteral("password"), Qt::CaseInsensitive));
         // Tree: root, then the catalogue in code order.
         auto* tree = child<QTreeWidget>(u.w, "TreeAuthority");
@@ -195,8 +190,8 @@ private slots:
         QCOMPARE(u.pass->text(), QString());
         QCOMPARE(u.pass->echoMode(), QLineEdit::Password);
         using S = Qt::CheckState;
-        QCOMPARE(states(u.w), QList<S>({S::Checked, S::Checked, S::Checked, S::Checked, S::Checked, S::Checked,
-                                        S::Unchecked}));
+        QCOMPARE(states(u.w),
+            QList<S>({ S::Checked, S::Checked, S::Checked, S::Checked, S::Checked, S::Checked, S::Unchecked }));
         QPointer<QDialog> alive(u.w);
         QTest::keyClick(u.w, Qt::Key_Escape);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -233,8 +228,9 @@ private slots:
         QCOMPARE(u.user->text(), QStringLiteral("张三"));
         QCOMPARE(u.pass->text(), QString());
         using S = Qt::CheckState;
-        QCOMPARE(states(u.w), QList<S>({S::PartiallyChecked, S::Unchecked, S::Checked, S::PartiallyChecked,
-                                        S::Checked, S::Unchecked, S::Unchecked}));
+        QCOMPARE(states(u.w),
+            QList<S>({ S::PartiallyChecked, S::Unchecked, S::Checked, S::PartiallyChecked, S::Checked, S::Unchecked,
+                S::Unchecked }));
         // A whole group checked: its heading adds nothing, its rights in catalogue order.
         u.add->trigger();
         u.user->setText(QStringLiteral("李四"));
@@ -269,8 +265,9 @@ private slots:
             QCOMPARE(userCount(m_t->db()), before + 1);
             return;
         }
-        QCOMPARE(m_p->texts(), QStringList({name.trimmed().isEmpty() ? QStringLiteral("请输入用户名")
-                                                                      : QStringLiteral("用户名重复，请重新输入")}));
+        QCOMPARE(m_p->texts(),
+            QStringList({ name.trimmed().isEmpty() ? QStringLiteral("请输入用户名")
+                                                   : QStringLiteral("用户名重复，请重新输入") }));
         QCOMPARE(m_p->lastTitle(), QStringLiteral("提示"));
         QCOMPARE(userCount(m_t->db()), before);
         QCOMPARE(u.w->mode(), TFrmSetUser::Mode::Add);
@@ -300,9 +297,9 @@ private slots:
         u.save->trigger();
         QCOMPARE(m_p->texts(), QStringList());
         QCOMPARE(ScalarSql(m_t->db(), "select count(*) from tUser where username = 'admin'").toInt(), 2);
-        const QString after = ScalarSql(m_t->db(), "select \"password\" from tUser where \"memo\" = ?",
-                                        {QStringLiteral("second admin")})
-                                   .toString();
+        const QString after = ScalarSql(
+            m_t->db(), "select \"password\" from tUser where \"memo\" = ?", { QStringLiteral("second admin") })
+                                  .toString();
         QCOMPARE(after, hash);
 
         // Retyped: replaced, trimmed.
@@ -328,7 +325,7 @@ private slots:
         selectUser(u, QStringLiteral("admin"));
         m_p->answer(QMessageBox::Ok);
         u.del->trigger();
-        QCOMPARE(m_p->texts(), QStringList({"你确认要删用户吗？", "admin不能被删除！"}));
+        QCOMPARE(m_p->texts(), QStringList({ "你确认要删用户吗？", "admin不能被删除！" }));
         QCOMPARE(m_p->messages[0].title, QStringLiteral("提示"));
         QVERIFY(m_p->messages[0].question);
         QCOMPARE(userCount(m_t->db()), 2);
@@ -340,7 +337,7 @@ private slots:
         QCOMPARE(userCount(m_t->db()), 2);
         m_p->answer(QMessageBox::Ok);
         u.del->trigger();
-        QCOMPARE(m_p->texts(), QStringList({"你确认要删用户吗？", "你确认要删用户吗？"}));
+        QCOMPARE(m_p->texts(), QStringList({ "你确认要删用户吗？", "你确认要删用户吗？" }));
         QCOMPARE(userCount(m_t->db()), 1);
         QCOMPARE(u.grid->rowCount(), 1);
         QCOMPARE(u.user->text(), QStringLiteral("admin"));
@@ -354,10 +351,24 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("loginWith");
-        QTest::newRow("changed, spaces kept") << " old " << " n 2 " << " n 2 " << "密码修改成功，请妥善保管密码！"
-                                              << "提示" << " n 2 ";
-        QTest::newRow("wrong old") << "OLD" << "x" << "x" << "密码错误，请重新输入密码！" << "错误" << "old";
-        QTest::newRow("repeat differs") << "old" << "x" << "x " << "密码录入不一致，请重新输入！" << "错误" << "old";
+        QTest::newRow("changed, spaces kept") << " old "
+                                              << " n 2 "
+                                              << " n 2 "
+                                              << "密码修改成功，请妥善保管密码！"
+                                              << "提示"
+                                              << " n 2 ";
+        QTest::newRow("wrong old") << "OLD"
+                                   << "x"
+                                   << "x"
+                                   << "密码错误，请重新输入密码！"
+                                   << "错误"
+                                   << "old";
+        QTest::newRow("repeat differs") << "old"
+                                        << "x"
+                                        << "x "
+                                        << "密码录入不一致，请重新输入！"
+                                        << "错误"
+                                        << "old";
     }
 
     void changePassword()
@@ -388,7 +399,7 @@ private slots:
         QCOMPARE(child<QPushButton>(d, "BtnCancel")->text(), QStringLiteral("取消(&C)"));
         QTest::mouseClick(child<QPushButton>(d, "BtnOK"), Qt::LeftButton);
 
-        QCOMPARE(m_p->texts(), QStringList({message}));
+        QCOMPARE(m_p->texts(), QStringList({ message }));
         QCOMPARE(m_p->lastTitle(), title);
         QCOMPARE(TDMUser(m_t->db()).checkLogin(QStringLiteral("O'Brien"), loginWith), TDMUser::LoginResult::Ok);
         if (title == QStringLiteral("提示")) {
