@@ -25,4 +25,9 @@ inline CategoryPickerFn CategoryPicker;
 using ListPickerFn = std::function<void(
     QWidget* caller, const QString& callerName, const QString& kind, std::function<void(const QString& name)> picked)>;
 inline ListPickerFn ListPicker;
+
+// Opens the goods editor in add mode; `saved` receives the code of each goods saved (the editor
+// stays open for the next one until it is closed).
+using GoodsEditorFn = std::function<void(QWidget* caller, std::function<void(const QString& goodsCode)> saved)>;
+inline GoodsEditorFn GoodsEditor;
 } // namespace Pickers

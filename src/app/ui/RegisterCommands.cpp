@@ -4,10 +4,12 @@
 void RegisterUserCommands();
 void RegisterOptionCommands();
 void RegisterTreeTypeCommands();
+void RegisterGoodsCommands();
 
 void RegisterAllCommands()
 {
     RegisterUserCommands();
     RegisterOptionCommands();
     RegisterTreeTypeCommands();
+    RegisterGoodsCommands();
 }
