@@ -7,7 +7,7 @@ values ('cust', 'custcode', '单位编码', 1, 0, 90, 0, 0, 1, 0);
 insert into tFieldShow (tablename, field, "name", "show", showid, width, sumfield, dotsize, "readonly", showmoney)
 values ('cust', 'custname', '单位名称', 1, 1, 180, 0, 0, 1, 0);
 insert into tFieldShow (tablename, field, "name", "show", showid, width, sumfield, dotsize, "readonly", showmoney)
-values ('cust', 'py', '拼音简码', 1, 2, 70, 0, 0, 1, 0);
+values ('cust', 'py', '拼音简码', 1, 2, 90, 0, 0, 1, 0);
 insert into tFieldShow (tablename, field, "name", "show", showid, width, sumfield, dotsize, "readonly", showmoney)
 values ('cust', 'custtype', '单位类别', 1, 3, 90, 0, 0, 1, 0);
 insert into tFieldShow (tablename, field, "name", "show", showid, width, sumfield, dotsize, "readonly", showmoney)
@@ -15,9 +15,9 @@ values ('cust', 'zone', '所在地区', 1, 4, 80, 0, 0, 1, 0);
 insert into tFieldShow (tablename, field, "name", "show", showid, width, sumfield, dotsize, "readonly", showmoney)
 values ('cust', 'contact', '联系人', 1, 5, 70, 0, 0, 1, 0);
 insert into tFieldShow (tablename, field, "name", "show", showid, width, sumfield, dotsize, "readonly", showmoney)
-values ('cust', 'tel', '办公电话', 1, 6, 100, 0, 0, 1, 0);
+values ('cust', 'tel', '办公电话', 1, 6, 110, 0, 0, 1, 0);
 insert into tFieldShow (tablename, field, "name", "show", showid, width, sumfield, dotsize, "readonly", showmoney)
-values ('cust', 'mobile', '移动电话', 1, 7, 100, 0, 0, 1, 0);
+values ('cust', 'mobile', '移动电话', 1, 7, 110, 0, 0, 1, 0);
 insert into tFieldShow (tablename, field, "name", "show", showid, width, sumfield, dotsize, "readonly", showmoney)
 values ('cust', 'fax', '传真', 1, 8, 90, 0, 0, 1, 0);
 insert into tFieldShow (tablename, field, "name", "show", showid, width, sumfield, dotsize, "readonly", showmoney)
@@ -55,7 +55,7 @@ values ('cust', 'memo', '备注', 1, 24, 150, 0, 0, 1, 0);
 insert into tFieldShow (tablename, field, "name", "show", showid, width, sumfield, dotsize, "readonly", showmoney)
 values ('account', 'name', '账户名称', 1, 0, 140, 0, 0, 1, 0);
 insert into tFieldShow (tablename, field, "name", "show", showid, width, sumfield, dotsize, "readonly", showmoney)
-values ('account', 'account', '账号', 1, 1, 160, 0, 0, 1, 0);
+values ('account', 'account', '账号', 1, 1, 200, 0, 0, 1, 0);
 insert into tFieldShow (tablename, field, "name", "show", showid, width, sumfield, dotsize, "readonly", showmoney)
 values ('account', 'bankname', '开户行', 1, 2, 160, 0, 0, 1, 0);
 insert into tFieldShow (tablename, field, "name", "show", showid, width, sumfield, dotsize, "readonly", showmoney)

@@ -48,16 +48,18 @@ QVariantList textValues(const CustomRecord& r)
 {
     auto t = [](const QString& s) { return QVariant(s.trimmed()); };
     return { t(r.custcode), t(r.custname), t(r.zone), t(r.py), t(r.custtype), t(r.typecode), t(r.zip), t(r.fr),
-        t(r.tel), t(r.mobile), t(r.fax), t(r.contact), t(r.website), t(r.email), t(r.address),
-        t(r.carriageaddress), t(r.accountname), t(r.companycode), t(r.bankname), t(r.account), t(r.taxcode),
-        QVariant(r.memo), t(r.maker), t(r.editor) };
+        t(r.tel), t(r.mobile), t(r.fax), t(r.contact), t(r.website), t(r.email), t(r.address), t(r.carriageaddress),
+        t(r.accountname), t(r.companycode), t(r.bankname), t(r.account), t(r.taxcode), QVariant(r.memo), t(r.maker),
+        t(r.editor) };
 }
 
 // A like pattern that finds the text anywhere, its own % and _ taken literally (escape "\").
 QString containsPattern(const QString& text)
 {
     QString escaped = text;
-    escaped.replace(u'\\', QStringLiteral("\\\\")).replace(u'%', QStringLiteral("\\%")).replace(u'_', QStringLiteral("\\_"));
+    escaped.replace(u'\\', QStringLiteral("\\\\"))
+        .replace(u'%', QStringLiteral("\\%"))
+        .replace(u'_', QStringLiteral("\\_"));
     return u'%' + escaped + u'%';
 }
 
@@ -89,8 +91,8 @@ QSqlQuery TdmCustom::openList(const CustomFilter& filter) const
 
 QStringList TdmCustom::searchTitles() const
 {
-    QSqlQuery q = OpenSql(m_db,
-        QStringLiteral("select \"name\" from tFieldShow where tablename = ? order by showid"), { QStringLiteral("cust") });
+    QSqlQuery q = OpenSql(m_db, QStringLiteral("select \"name\" from tFieldShow where tablename = ? order by showid"),
+        { QStringLiteral("cust") });
     QStringList out;
     while (q.next())
         out << q.value(0).toString();
@@ -215,7 +217,8 @@ qint64 TdmCustom::save(const CustomRecord& record) const
         for (qsizetype i = 0; i < columns.size(); ++i)
             marks << QStringLiteral("?");
         id = ScalarSql(m_db,
-            QStringLiteral("insert into tCustom (%1) values (%2) returning id").arg(columns.join(u','), marks.join(u',')),
+            QStringLiteral("insert into tCustom (%1) values (%2) returning id")
+                .arg(columns.join(u','), marks.join(u',')),
             values)
                  .toLongLong();
     } else {

@@ -42,8 +42,8 @@ struct CustomRecord {
 // What the partner list shows: an optional search in one column and an optional category.
 struct CustomFilter {
     QString searchField; // a column of tCustom; empty: no search
-    QString searchText;  // matched anywhere in the column, letter case ignored; empty: no search
-    QString typeCode;    // the category and everything below it; empty: all categories
+    QString searchText; // matched anywhere in the column, letter case ignored; empty: no search
+    QString typeCode; // the category and everything below it; empty: all categories
 };
 
 // Trading partners: the list, the partner record with its checks, codes and deletion, and the

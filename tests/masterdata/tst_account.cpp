@@ -75,11 +75,12 @@ private slots:
         QVERIFY(ScalarSql(db(), QStringLiteral("select startmoney from tAccount where id = ?"), { id }).isNull());
         QVERIFY(!dm.load(id)->startMoney.has_value());
         dm.save(record(QStringLiteral("银行"), Money("100.05")));
-        QCOMPARE(ScalarSql(db(), QStringLiteral("select count(*) from vCash where account = ?"), { QStringLiteral("现金") })
-                     .toInt(),
+        QCOMPARE(
+            ScalarSql(db(), QStringLiteral("select count(*) from vCash where account = ?"), { QStringLiteral("现金") })
+                .toInt(),
             0);
-        QCOMPARE(Money(ScalarSql(db(), QStringLiteral("select paymoney from vCash where account = ?"),
-                     { QStringLiteral("银行") })),
+        QCOMPARE(Money(ScalarSql(
+                     db(), QStringLiteral("select paymoney from vCash where account = ?"), { QStringLiteral("银行") })),
             Money("100.05"));
     }
 

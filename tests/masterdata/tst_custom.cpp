@@ -67,21 +67,36 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<TdmCustom::Check>("result");
         using C = TdmCustom::Check;
-        QTest::newRow("new partner") << false << "WL0002" << "乙公司" << C::Ok;
-        QTest::newRow("empty code") << false << "" << "乙公司" << C::EmptyCode;
-        QTest::newRow("blank code") << false << "   " << "乙公司" << C::EmptyCode;
-        QTest::newRow("both empty: code first") << false << "" << "" << C::EmptyCode;
-        QTest::newRow("empty name") << false << "WL0002" << "  " << C::EmptyName;
-        QTest::newRow("duplicate code") << false << "WL0001" << "乙公司" << C::CodeTaken;
-        QTest::newRow("duplicate code with spaces") << false << " WL0001 " << "乙公司" << C::CodeTaken;
-        QTest::newRow("duplicate code before duplicate name") << false << "WL0001" << "甲公司" << C::CodeTaken;
-        QTest::newRow("duplicate name") << false << "WL0002" << "甲公司" << C::NameTaken;
-        QTest::newRow("duplicate name with spaces") << false << "WL0002" << " 甲公司  " << C::NameTaken;
-        QTest::newRow("code letter case differs") << false << "wl0001" << "乙公司" << C::Ok;
-        QTest::newRow("edit keeps its own code and name") << true << "WL0001" << "甲公司" << C::Ok;
-        QTest::newRow("edit takes another's code") << true << "WL0009" << "甲公司" << C::CodeTaken;
-        QTest::newRow("edit takes another's name") << true << "WL0001" << "丙公司" << C::NameTaken;
-        QTest::newRow("edit renames") << true << "WL0001" << "甲贸易公司" << C::Ok;
+        QTest::newRow("new partner") << false << "WL0002"
+                                     << "乙公司" << C::Ok;
+        QTest::newRow("empty code") << false << ""
+                                    << "乙公司" << C::EmptyCode;
+        QTest::newRow("blank code") << false << "   "
+                                    << "乙公司" << C::EmptyCode;
+        QTest::newRow("both empty: code first") << false << ""
+                                                << "" << C::EmptyCode;
+        QTest::newRow("empty name") << false << "WL0002"
+                                    << "  " << C::EmptyName;
+        QTest::newRow("duplicate code") << false << "WL0001"
+                                        << "乙公司" << C::CodeTaken;
+        QTest::newRow("duplicate code with spaces") << false << " WL0001 "
+                                                    << "乙公司" << C::CodeTaken;
+        QTest::newRow("duplicate code before duplicate name") << false << "WL0001"
+                                                              << "甲公司" << C::CodeTaken;
+        QTest::newRow("duplicate name") << false << "WL0002"
+                                        << "甲公司" << C::NameTaken;
+        QTest::newRow("duplicate name with spaces") << false << "WL0002"
+                                                    << " 甲公司  " << C::NameTaken;
+        QTest::newRow("code letter case differs") << false << "wl0001"
+                                                  << "乙公司" << C::Ok;
+        QTest::newRow("edit keeps its own code and name") << true << "WL0001"
+                                                          << "甲公司" << C::Ok;
+        QTest::newRow("edit takes another's code") << true << "WL0009"
+                                                   << "甲公司" << C::CodeTaken;
+        QTest::newRow("edit takes another's name") << true << "WL0001"
+                                                   << "丙公司" << C::NameTaken;
+        QTest::newRow("edit renames") << true << "WL0001"
+                                      << "甲贸易公司" << C::Ok;
     }
     void saveChecks()
     {
@@ -167,8 +182,9 @@ private slots:
         QCOMPARE(back.startmoneyf, Money("0.01"));
         QCOMPARE(back.editor, QStringLiteral("张三"));
         // Stored values are exact to the cent for the reports that sum them.
-        QCOMPARE(ScalarSql(db(), QStringLiteral("select %1 from tCustom where id = ?")
-                                     .arg(db().round4(QStringLiteral("startmoneys + startmoneyf"))),
+        QCOMPARE(ScalarSql(db(),
+                     QStringLiteral("select %1 from tCustom where id = ?")
+                         .arg(db().round4(QStringLiteral("startmoneys + startmoneyf"))),
                      { id })
                      .toString()
                      .toDouble(),
@@ -185,10 +201,11 @@ private slots:
         QCOMPARE(ScalarSql(db(), QStringLiteral("select count(*) from tCustom")).toInt(), 1);
         const CustomRecord again = *dm.load(id);
         QCOMPARE(again.startmoneys + again.startmoneyf, Money("0.3"));
-        QCOMPARE(ScalarSql(db(), QStringLiteral("select count(*) from tCustom where %1 = %2")
-                                     .arg(db().round4(QStringLiteral("startmoneys + startmoneyf")),
-                                         db().round4(QStringLiteral("0.3"))))
-                     .toInt(),
+        QCOMPARE(
+            ScalarSql(db(),
+                QStringLiteral("select count(*) from tCustom where %1 = %2")
+                    .arg(db().round4(QStringLiteral("startmoneys + startmoneyf")), db().round4(QStringLiteral("0.3"))))
+                .toInt(),
             1);
     }
 
@@ -277,21 +294,51 @@ private slots:
         QTest::addColumn<QString>("typeCode");
         QTest::addColumn<QStringList>("expected");
         const QStringList all { "C1", "C2", "C3", "C4", "C5", "C7" };
-        QTest::newRow("everything") << "" << "" << "" << all;
-        QTest::newRow("empty search text: no search") << "custname" << "" << "" << all;
-        QTest::newRow("name contains") << "custname" << "贸易" << "" << QStringList { "C1", "C3" };
-        QTest::newRow("letter case ignored") << "custname" << "abc" << "" << QStringList { "C2" };
-        QTest::newRow("percent taken literally") << "custname" << "100%" << "" << QStringList { "C4" };
-        QTest::newRow("underscore taken literally") << "custname" << "a_b" << "" << QStringList { "C5" };
-        QTest::newRow("quote in the text") << "custname" << "O'N" << "" << QStringList { "C3" };
-        QTest::newRow("other column") << "tel" << "021" << "" << QStringList { "C2", "C3" };
-        QTest::newRow("column of a reserved word") << "memo" << "VIP" << "" << QStringList { "C1" };
-        QTest::newRow("money column") << "startmoneys" << "12.5" << "" << QStringList { "C2" };
-        QTest::newRow("category and below") << "" << "" << "01" << QStringList { "C1", "C2", "C3" };
-        QTest::newRow("sub-category only") << "" << "" << "0101" << QStringList { "C2", "C3" };
-        QTest::newRow("other category") << "" << "" << "02" << QStringList { "C4" };
-        QTest::newRow("search within category") << "custname" << "贸易" << "0101" << QStringList { "C3" };
-        QTest::newRow("nothing found") << "custname" << "没有" << "" << QStringList();
+        QTest::newRow("everything") << ""
+                                    << ""
+                                    << "" << all;
+        QTest::newRow("empty search text: no search") << "custname"
+                                                      << ""
+                                                      << "" << all;
+        QTest::newRow("name contains") << "custname"
+                                       << "贸易"
+                                       << "" << QStringList { "C1", "C3" };
+        QTest::newRow("letter case ignored") << "custname"
+                                             << "abc"
+                                             << "" << QStringList { "C2" };
+        QTest::newRow("percent taken literally") << "custname"
+                                                 << "100%"
+                                                 << "" << QStringList { "C4" };
+        QTest::newRow("underscore taken literally") << "custname"
+                                                    << "a_b"
+                                                    << "" << QStringList { "C5" };
+        QTest::newRow("quote in the text") << "custname"
+                                           << "O'N"
+                                           << "" << QStringList { "C3" };
+        QTest::newRow("other column") << "tel"
+                                      << "021"
+                                      << "" << QStringList { "C2", "C3" };
+        QTest::newRow("column of a reserved word") << "memo"
+                                                   << "VIP"
+                                                   << "" << QStringList { "C1" };
+        QTest::newRow("money column") << "startmoneys"
+                                      << "12.5"
+                                      << "" << QStringList { "C2" };
+        QTest::newRow("category and below") << ""
+                                            << ""
+                                            << "01" << QStringList { "C1", "C2", "C3" };
+        QTest::newRow("sub-category only") << ""
+                                           << ""
+                                           << "0101" << QStringList { "C2", "C3" };
+        QTest::newRow("other category") << ""
+                                        << ""
+                                        << "02" << QStringList { "C4" };
+        QTest::newRow("search within category") << "custname"
+                                                << "贸易"
+                                                << "0101" << QStringList { "C3" };
+        QTest::newRow("nothing found") << "custname"
+                                       << "没有"
+                                       << "" << QStringList();
     }
     void listFilters()
     {
@@ -378,10 +425,11 @@ private slots:
         add(QStringLiteral("C3"), QStringLiteral("丙"), QStringLiteral("02"), QStringLiteral("其他"));
         insertRaw(QStringLiteral("C4"), QStringLiteral("甲")); // a duplicate name from an import
         TdmCustom dm(db());
-        QCOMPARE(dm.changeCategory({ QStringLiteral("甲"), QStringLiteral("丙") }, QStringLiteral("0301"),
-                     QStringLiteral("零售")),
+        QCOMPARE(dm.changeCategory(
+                     { QStringLiteral("甲"), QStringLiteral("丙") }, QStringLiteral("0301"), QStringLiteral("零售")),
             3);
-        QSqlQuery q = OpenSql(db(), QStringLiteral("select custcode, typecode, custtype from tCustom order by custcode"));
+        QSqlQuery q
+            = OpenSql(db(), QStringLiteral("select custcode, typecode, custtype from tCustom order by custcode"));
         QStringList rows;
         while (q.next())
             rows << QStringLiteral("%1 %2 %3").arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString());

@@ -3,6 +3,7 @@
 // One line per group of commands whose windows are built.
 void RegisterUserCommands();
 void RegisterOptionCommands();
+void RegisterCustAccountCommands();
 void RegisterTreeTypeCommands();
 void RegisterGoodsCommands();
 
@@ -10,6 +11,7 @@ void RegisterAllCommands()
 {
     RegisterUserCommands();
     RegisterOptionCommands();
+    RegisterCustAccountCommands();
     RegisterTreeTypeCommands();
     RegisterGoodsCommands();
 }

@@ -1,0 +1,53 @@
+#include "app/DbError.h"
+#include "app/Session.h"
+#include "app/ui/CommandRegistry.h"
+#include "app/ui/Pickers.h"
+#include "app/ui/Prompter.h"
+#include "app/ui/WindowHost.h"
+#include "masterdata/ui/TFrmAddAccount.h"
+#include "masterdata/ui/TFrmSetAccount.h"
+#include "masterdata/ui/TFrmSetCust.h"
+
+namespace {
+template <typename Open> void guarded(QWidget* mainWindow, Open open)
+{
+    try {
+        open();
+    } catch (const DbError& e) {
+        Prompter::instance().error(mainWindow, e.message());
+    }
+}
+} // namespace
+
+// The partner list (and the partner picker other windows open) and the money accounts.
+void RegisterCustAccountCommands()
+{
+    CommandRegistry::add(QStringLiteral("SetCust"), [](QWidget* mainWindow) {
+        guarded(mainWindow, [&] { WindowHost::open(new TFrmSetCust(Session::current().db, mainWindow)); });
+    });
+    Pickers::PartnerPicker
+        = [](QWidget* caller, const QString& callerName, std::function<void(const QString& custName)> picked) {
+              TFrmSetCust::OpenPicker(caller, callerName, std::move(picked));
+          };
+
+    CommandRegistry::add(QStringLiteral("SetAccount"), [](QWidget* mainWindow) {
+        guarded(mainWindow, [&] { WindowHost::open(new TFrmSetAccount(Session::current().db, mainWindow)); });
+    });
+    // The account commands work on the open account list; a new account can also be entered
+    // without it.
+    CommandRegistry::add(QStringLiteral("AddAccount"), [](QWidget* mainWindow) {
+        if (TFrmSetAccount* list = TFrmSetAccount::current()) {
+            list->AddAccountExecute();
+            return;
+        }
+        guarded(mainWindow, [&] { WindowHost::open(new TFrmAddAccount(Session::current().db, 0, mainWindow)); });
+    });
+    CommandRegistry::add(QStringLiteral("EditAccount"), [](QWidget*) {
+        if (TFrmSetAccount* list = TFrmSetAccount::current())
+            list->EditAccountExecute();
+    });
+    CommandRegistry::add(QStringLiteral("DelAccount"), [](QWidget*) {
+        if (TFrmSetAccount* list = TFrmSetAccount::current())
+            list->DelAccountExecute();
+    });
+}
