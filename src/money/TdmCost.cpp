@@ -1,0 +1,145 @@
+#include "money/TdmCost.h"
+
+#include "app/DbError.h"
+#include "app/Numbering.h"
+
+namespace {
+
+// A like pattern that finds the text anywhere, its own % and _ taken literally (escape "\").
+QString containsPattern(const QString& text)
+{
+    QString escaped = text;
+    escaped.replace(u'\\', QStringLiteral("\\\\"))
+        .replace(u'%', QStringLiteral("\\%"))
+        .replace(u'_', QStringLiteral("\\_"));
+    return u'%' + escaped + u'%';
+}
+
+QVariant dateParam(const QDate& d)
+{
+    return d.isValid() ? QVariant(d) : QVariant(QMetaType(QMetaType::QDate));
+}
+
+} // namespace
+
+QString TdmCost::newNumber(QDate day) const
+{
+    return NewDocNumber(m_db, QStringLiteral("CC"), QStringLiteral("tCost"), QStringLiteral("billcode"), day);
+}
+
+QSqlQuery TdmCost::openList(const CostFilter& filter) const
+{
+    QString sql = QStringLiteral("select * from tCost where adddate >= ? and adddate <= ?");
+    QVariantList params { dateParam(filter.from), dateParam(filter.to) };
+    const QString partner = filter.partner.trimmed();
+    if (!partner.isEmpty()) {
+        sql += QStringLiteral(" and custname %1 ? escape '\\'").arg(m_db.likeOp());
+        params << containsPattern(partner);
+    }
+    sql += QStringLiteral(" order by adddate, billcode");
+    return OpenSql(m_db, sql, params);
+}
+
+std::optional<CostRecord> TdmCost::load(const QString& billcode) const
+{
+    QSqlQuery q = OpenSql(m_db,
+        QStringLiteral("select billcode, adddate, custname, fkcost, skcost, \"user\", \"memo\" from tCost "
+                       "where billcode = ?"),
+        { billcode.trimmed() });
+    if (!q.next())
+        return std::nullopt;
+    CostRecord r;
+    r.billcode = q.value(0).toString().trimmed();
+    r.adddate = DateValue(q.value(1));
+    r.custname = q.value(2).toString().trimmed();
+    r.fkcost = Money(q.value(3));
+    r.skcost = Money(q.value(4));
+    r.user = q.value(5).toString().trimmed();
+    r.memo = q.value(6).toString();
+    return r;
+}
+
+std::optional<Money> TdmCost::amountFromText(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return Money();
+    bool ok = false;
+    const Money m = Money::parse(t, &ok);
+    if (!ok)
+        return std::nullopt;
+    return m;
+}
+
+TdmCost::Check TdmCost::check(const CostInput& input)
+{
+    if (input.custname.trimmed().isEmpty())
+        return Check::NoPartner;
+    // The editor shows "0" for an empty amount; only that exact pair is refused.
+    if (input.fkText == QLatin1String("0") && input.skText == QLatin1String("0"))
+        return Check::BothZero;
+    if (input.user.trimmed().isEmpty())
+        return Check::NoHandler;
+    if (!amountFromText(input.fkText) || !amountFromText(input.skText))
+        return Check::BadAmount;
+    return Check::Ok;
+}
+
+QString TdmCost::checkMessage(Check check)
+{
+    switch (check) {
+    case Check::Ok:
+        return {};
+    case Check::NoPartner:
+        return QStringLiteral("往来单位不能为空，请选择往来单位！");
+    case Check::BothZero:
+        return QStringLiteral("应收应付不能同时为0！");
+    case Check::NoHandler:
+        return QStringLiteral("经办人不能为空！");
+    case Check::BadAmount:
+        return QStringLiteral("请输入正确的数值！");
+    }
+    return {};
+}
+
+QString TdmCost::save(const CostInput& input, bool isNew) const
+{
+    const Check c = check(input);
+    if (c != Check::Ok)
+        throw DbError(checkMessage(c));
+    QString code = input.billcode.trimmed();
+    const QVariantList values { dateParam(input.adddate), input.custname.trimmed(),
+        amountFromText(input.fkText)->toVariant(), amountFromText(input.skText)->toVariant(), input.user.trimmed(),
+        input.memo.trimmed() };
+    Transaction tr(m_db);
+    if (isNew) {
+        // A number another workstation took meanwhile is replaced; the unique index keeps it single.
+        if (code.isEmpty()
+            || ScalarSql(m_db, QStringLiteral("select count(*) from tCost where billcode = ?"), { code }, 0)
+                    .toLongLong()
+                > 0)
+            code = newNumber();
+        ExecSql(m_db,
+            QStringLiteral("insert into tCost (adddate, custname, fkcost, skcost, \"user\", \"memo\", billcode) "
+                           "values (?, ?, ?, ?, ?, ?, ?)"),
+            values + QVariantList { code });
+    } else {
+        const int changed = ExecSql(m_db,
+            QStringLiteral("update tCost set adddate = ?, custname = ?, fkcost = ?, skcost = ?, \"user\" = ?, "
+                           "\"memo\" = ? where billcode = ?"),
+            values + QVariantList { code });
+        if (changed < 1)
+            throw DbError(QStringLiteral("调整单 %1 已被删除，不能保存修改").arg(code));
+    }
+    tr.commit();
+    return code;
+}
+
+bool TdmCost::remove(const QString& billcode) const
+{
+    Transaction tr(m_db);
+    const bool removed
+        = ExecSql(m_db, QStringLiteral("delete from tCost where billcode = ?"), { billcode.trimmed() }) > 0;
+    tr.commit();
+    return removed;
+}
