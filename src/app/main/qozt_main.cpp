@@ -1,6 +1,8 @@
 #include "app/AppPaths.h"
 #include "app/ui/StartUp.h"
 
+#include "app/ui/AppLocale.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 
@@ -10,6 +12,7 @@ int main(int argc, char* argv[])
     sinceMain.start();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("qozt"));
+    InstallChineseLocale();
     int code = 0;
     {
         StartUp startUp(AppPaths::programFolder());

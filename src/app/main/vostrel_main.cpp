@@ -2,12 +2,15 @@
 #include "app/AppPaths.h"
 #include "app/ui/TFrmVostrel.h"
 
+#include "app/ui/AppLocale.h"
+
 #include <QApplication>
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("vostrel"));
+    InstallChineseLocale();
     TFrmVostrel window(AppPaths::programFolder());
     window.show();
     return QApplication::exec();
