@@ -171,8 +171,10 @@ create unique index ux_tdepot_depot_goods on tDepot (depotname, goodscode);
 create index ix_tdepot_goodscode on tDepot (goodscode);
 
 -- Stock changes are applied by the program inside the audit transaction on both databases,
--- so there is no trigger on this journal.
+-- so there is no trigger on this journal. id is the order in which the movements were applied to
+-- tDepot, so replaying the journal in id order rebuilds it.
 create table tInOut (
+    id integer primary key autoincrement,
     billcode text,
     goodscode text,
     qty real,

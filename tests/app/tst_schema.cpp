@@ -107,7 +107,8 @@ private slots:
             "memo sign");
         table("tMemoryPrice", "billtype custname goodscode price");
         table("tDepot", "depotname goodscode qty price");
-        table("tInOut", "billcode goodscode qty price inprice depotname flag");
+        // id orders the journal: replaying it in that order rebuilds tDepot.
+        table("tInOut", "billcode goodscode qty price inprice depotname flag", "id");
         // The quantity and price columns of opening stock are ours to name.
         table("tStart", "id goodscode depotname", "qty price");
         table("tGoods",

@@ -1,0 +1,176 @@
+#pragma once
+
+#include "app/Money.h"
+#include "app/Sql.h"
+#include "bills/Bill.h"
+#include "bills/BillKind.h"
+#include "bills/StockValue.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// The bill data module: reads and writes bills (tBill, tBillDetail, tProductDetail), computes
+// line amounts, remembers prices, values stock and runs the data side of saving and deleting.
+// Windows hold a Bill, edit it, and hand it back here; nothing is cached between calls.
+//
+// Saving a bill, as the editor does it (messages titled "提示" unless said otherwise):
+//   1. CheckBeforeSave(bill, kind, isNew, fuchuku): duplicate number (renumbers the bill and
+//      returns the notice "单号重复，请重新保存！" to show), stock of the lines and of the
+//      materials for new bills, the audited bill for edits. Stop when it is not ok().
+//   2. The header checks of the window (lines, partner, depot, person in charge, payment box).
+//   3. SaveBill(bill, kind, isNew, payment): price limits, remembered prices, the payment
+//      document and the bill in one transaction. Show the notices, then the refusal or
+//      "保存成功!". A DbError means nothing was written ("保存过程出现问题，请检出数据并联系管理员！").
+class TdmBill {
+public:
+    explicit TdmBill(const Database& db)
+        : m_db(db)
+    {
+    }
+
+    // ---- reading ----
+
+    // The header of a bill; none when no bill has the number.
+    std::optional<BillHeader> Header(const QString& billcode) const;
+    // The bill with its goods lines and material lines, lines in stored order. The goods columns
+    // of all lines come from one joined query. Throws DbError when the bill does not exist.
+    Bill LoadBill(const QString& billcode) const;
+    QList<BillLine> Lines(const QString& billcode) const;
+    QList<MaterialLine> Materials(const QString& billcode) const;
+
+    // ---- numbers ----
+
+    // The number of a new bill of the kind: its logo, the day as yyyymmdd, a four-digit sequence.
+    QString NewBillNumber(const BillKind& kind, QDate day = QDate::currentDate()) const;
+    bool NumberTaken(const QString& billcode) const;
+    // The order number a relation label names: its last 14 GBK bytes when the label is longer than
+    // the 10 bytes of "相关单据："; empty otherwise.
+    static QString RelationBillOfLabel(const QString& label);
+
+    // ---- line values ----
+
+    // The value of a typed number: 0 for an empty text and for any text holding a character
+    // other than "-", "." and the digits (an exponent included), or that is still no number.
+    static double NumberOfText(const QString& text);
+    static Money MoneyOfText(const QString& text);
+    // The text form a quantity is judged by (15 significant digits, as the grid shows it).
+    static QString NumberText(double value);
+    // Line recalculation: each of bignumber, conversion, smallnumber, number, price and discount
+    // whose text form is not a plain number becomes 0; then money := price × discount × number,
+    // rounded half to even to 4 places.
+    static void RecalcLine(BillLine& line);
+    // The bill amount: the sum of the lines' amounts.
+    static Money BillAmount(const QList<BillLine>& lines);
+    // After the quantity of a product line changed: its material lines get basenumber × quantity;
+    // other products' materials are left alone.
+    static void ScaleMaterials(QList<MaterialLine>& materials, const BillLine& product);
+
+    // A goods with its bill-derived stock in a depot (vCount), as the barcode box and a depot
+    // change read it.
+    struct GoodsStock {
+        QString goodscode, goodsname, goodsunit, units, bigunits, barcode, py, goodscategory;
+        double conversion = 0;
+        Money inprice, outprice; // the goods' reference prices
+        Money avgprice; // average cost of the stock in the depot, 0 without stock
+        double depotnum = 0; // stock in the depot, 0 without stock
+    };
+    std::optional<GoodsStock> GoodsWithStock(const QString& goodscode, const QString& depot) const;
+    // The line a goods code adds to a bill (AddLineByCode): quantity 1 (small number 1, big number
+    // 0), discount 1, cost and stock from vCount in the depot, the price remembered for the kind and
+    // partner when memoryPrice is on and one is remembered, else the kind's DefaultPrice column.
+    // The amount is computed. None when the goods does not exist.
+    std::optional<BillLine> LineByCode(const QString& goodscode, const QString& depot, const BillKind& kind,
+        const QString& partner, bool memoryPrice, const QString& billcode) const;
+    // Refreshes a line for another depot (depot change of a new bill): price, quantity 1,
+    // discount 1, cost and stock as for a new line; the line keeps its id, goods and remark.
+    // False when its goods no longer exists (the line is left as it was).
+    bool RefreshLine(
+        BillLine& line, const QString& depot, const BillKind& kind, const QString& partner, bool memoryPrice) const;
+    // The goods code of a barcode box entry: the goods whose barcode or code is the text; empty
+    // when there is none ("货品条码或编码不存在，请检查货品资料时候有该条码货品！").
+    QString GoodsCodeOfBarcode(const QString& text) const;
+
+    // ---- price memory (tMemoryPrice) ----
+
+    std::optional<Money> MemoryPrice(const QString& kindName, const QString& partner, const QString& goodscode) const;
+    // Updates the remembered price, or adds it when there is none. Runs in the caller's transaction
+    // when one is open.
+    void RememberPrice(
+        const QString& kindName, const QString& partner, const QString& goodscode, const Money& price) const;
+
+    // ---- stock valuations ----
+
+    // Running stock (tDepot): what audit maintains; 0 and 0 when the goods never moved there.
+    StockValue RunningStock(const QString& goodscode, const QString& depot) const;
+    // Bill-derived stock (vCount): quantity Σ number × sign, cost Σ number × inprice × sign ÷ that
+    // quantity (0 when the quantity is 0). An empty depot sums every depot.
+    StockValue BillStock(const QString& goodscode, const QString& depot) const;
+
+    // ---- saving ----
+
+    // Steps of the save before the header checks of the window.
+    struct PreCheck {
+        QStringList notices; // to show first, in order ("单号重复，请重新保存！")
+        QString title; // of the stop: "错误" for short stock, else "提示"
+        QString message; // empty: go on
+        bool ok() const { return message.isEmpty(); }
+    };
+    // New bills: a number taken is replaced by the next one (header and every line), then the
+    // stock check of the lines (kinds with sign -1 when fuchuku is off; every short line in one
+    // message), then for production the first short material line. Edits: refused when the bill
+    // is audited ("此单据已经审核，不允许修改！").
+    PreCheck CheckBeforeSave(Bill& bill, const BillKind& kind, bool isNew, bool fuchuku) const;
+    // The single checks, for whoever needs one alone.
+    static QString StockShortage(const Bill& bill, const BillKind& kind, bool fuchuku);
+    static QString MaterialShortage(const Bill& bill, const BillKind& kind, bool fuchuku);
+    // The first line priced above the purchase limit (kinds with "采购") or below the sales limit
+    // (kinds with "销售") of its goods; a limit of 0 is none. Empty when every line passes.
+    QString PriceLimitMessage(const Bill& bill, const BillKind& kind) const;
+
+    // The editor's payment box: a payment or receipt is recorded with a new bill of a trade kind
+    // when paid or discount is not 0.
+    struct PaymentBox {
+        bool record = false; // box shown and editable (new bill of a trade kind)
+        QString account;
+        Money paid;
+        Money discount;
+    };
+    struct SaveResult {
+        enum class Status { Saved, PriceRefused, Audited };
+        Status status = Status::Saved;
+        QString message; // the refusal, titled "提示"
+        QStringList notices; // "单号重复，请重新保存！" for each number taken meanwhile
+        QString paymentCode; // the payment or receipt recorded with the bill, if any
+        bool saved() const { return status == Status::Saved; }
+    };
+    // Writes the bill in one transaction: price limits (a refusal writes nothing), the remembered
+    // price of every line (whatever the option), the payment document, the lines and material
+    // lines, then the header with the kind's name and sign (texts trimmed). A new bill whose
+    // number is taken meanwhile (the unique index catches what the check missed) is renumbered,
+    // header and lines, and saved again. An edit writes the header's columns and the lines as
+    // they are now (new ones added, dropped ones deleted) and is refused when the bill was
+    // audited meanwhile. Sets the ids of the header and lines. Throws DbError on failure; nothing
+    // is written then.
+    SaveResult SaveBill(Bill& bill, const BillKind& kind, bool isNew, const PaymentBox& payment) const;
+
+    // ---- deleting ----
+
+    enum class DeleteResult { Deleted, Audited, Missing };
+    // Deletes an unaudited bill with its goods lines and material lines in one transaction.
+    // Audited bills are kept (AuditedDeleteMessage). Payments made with the bill stay.
+    DeleteResult DeleteBill(const QString& billcode) const;
+    static QString AuditedDeleteMessage() { return QStringLiteral("已审核单据不允许删除!"); }
+
+private:
+    void writeNew(Bill& bill, const BillKind& kind) const;
+    bool writeChanges(Bill& bill, const BillKind& kind) const;
+    void insertLine(BillLine& line) const;
+    void insertMaterial(MaterialLine& m) const;
+    void fillLine(
+        BillLine& line, const GoodsStock& g, const BillKind& kind, const QString& partner, bool memoryPrice) const;
+
+    Database m_db;
+};
