@@ -7,15 +7,15 @@
 struct GoodsInput {
     QString goodsCode;
     QString goodsName;
-    QString goodsUnit;      // specification / model
+    QString goodsUnit; // specification / model
     QString barcode;
     QString units;
     QString bigUnits;
-    QString conversion;     // an empty box leaves the stored rate as it is
+    QString conversion; // an empty box leaves the stored rate as it is
     QString py;
-    QString goodsType;      // category name
-    QString typeCode;       // category code
-    QString goodsCategory;  // "原材料", "半成品" or "成品"
+    QString goodsType; // category name
+    QString typeCode; // category code
+    QString goodsCategory; // "原材料", "半成品" or "成品"
     QString depotUp;
     QString depotDown;
     QString inPrice;

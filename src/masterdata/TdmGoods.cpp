@@ -113,8 +113,8 @@ int TdmGoods::countList(const ListFilter& filter) const
 QStringList TdmGoods::searchCaptions() const
 {
     QStringList out;
-    QSqlQuery q = OpenSql(m_db, QStringLiteral("select \"name\" from tFieldShow where tablename = ? order by showid"),
-        { kSearchLayout });
+    QSqlQuery q = OpenSql(
+        m_db, QStringLiteral("select \"name\" from tFieldShow where tablename = ? order by showid"), { kSearchLayout });
     while (q.next())
         out << q.value(0).toString().trimmed();
     return out;
@@ -123,8 +123,7 @@ QStringList TdmGoods::searchCaptions() const
 QString TdmGoods::searchField(const QString& caption) const
 {
     const QString field = ScalarSql(m_db,
-        QStringLiteral("select field from tFieldShow where tablename = ? and \"name\" = ?"),
-        { kSearchLayout, caption })
+        QStringLiteral("select field from tFieldShow where tablename = ? and \"name\" = ?"), { kSearchLayout, caption })
                               .toString()
                               .trimmed();
     return goodsColumns().contains(field.toLower()) ? field.toLower() : QString();
@@ -161,7 +160,8 @@ GoodsInput TdmGoods::load(qint64 id) const
     g.barcode = text(q, "barcode");
     g.units = text(q, "units");
     g.bigUnits = text(q, "bigunits");
-    g.conversion = q.value(QStringLiteral("conversion")).isNull() ? QString() : numberText(q.value(QStringLiteral("conversion")));
+    g.conversion = q.value(QStringLiteral("conversion")).isNull() ? QString()
+                                                                  : numberText(q.value(QStringLiteral("conversion")));
     g.py = text(q, "py");
     g.goodsType = text(q, "goodstype");
     g.typeCode = text(q, "typecode");
@@ -251,10 +251,10 @@ qint64 TdmGoods::save(const GoodsInput& input, qint64 id, const QString& userNam
             << QStringLiteral("inprice") << QStringLiteral("outprice") << QStringLiteral("inpricelimit")
             << QStringLiteral("outpricelimit") << QStringLiteral("price1") << QStringLiteral("price2")
             << QStringLiteral("\"memo\"") << QStringLiteral("maker") << QStringLiteral("editor");
-    values << clean(input.py) << clean(input.goodsType) << clean(input.typeCode)
-           << clean(input.goodsCategory) << depotUp << depotDown << inPrice.toVariant() << outPrice.toVariant()
-           << inPriceLimit.toVariant() << outPriceLimit.toVariant() << price1.toVariant() << price2.toVariant()
-           << clean(input.memo) << clean(input.maker) << clean(userName);
+    values << clean(input.py) << clean(input.goodsType) << clean(input.typeCode) << clean(input.goodsCategory)
+           << depotUp << depotDown << inPrice.toVariant() << outPrice.toVariant() << inPriceLimit.toVariant()
+           << outPriceLimit.toVariant() << price1.toVariant() << price2.toVariant() << clean(input.memo)
+           << clean(input.maker) << clean(userName);
 
     Transaction tr(m_db);
     qint64 savedId = id;
@@ -291,7 +291,8 @@ QString TdmGoods::nextGoodsCode(const QString& prefix) const
 
 bool TdmGoods::hasBom(const QString& goodsCode) const
 {
-    return ScalarSql(m_db, QStringLiteral("select count(1) as c from tBOMDetail where productcode = ?"), { goodsCode }, 0)
+    return ScalarSql(
+               m_db, QStringLiteral("select count(1) as c from tBOMDetail where productcode = ?"), { goodsCode }, 0)
                .toInt()
         >= 1;
 }
@@ -351,14 +352,14 @@ std::optional<QSqlRecord> TdmGoods::OpenGoods(const QString& code) const
 
 Money TdmGoods::StockPrice(const QString& code, const QString& depot) const
 {
-    return Money(ScalarSql(m_db, QStringLiteral("select price from tDepot where goodscode = ? and depotname = ?"),
-        { code, depot }));
+    return Money(ScalarSql(
+        m_db, QStringLiteral("select price from tDepot where goodscode = ? and depotname = ?"), { code, depot }));
 }
 
 double TdmGoods::StockQty(const QString& code, const QString& depot) const
 {
-    return ScalarSql(m_db, QStringLiteral("select qty from tDepot where goodscode = ? and depotname = ?"),
-        { code, depot }, 0.0)
+    return ScalarSql(
+        m_db, QStringLiteral("select qty from tDepot where goodscode = ? and depotname = ?"), { code, depot }, 0.0)
         .toDouble();
 }
 

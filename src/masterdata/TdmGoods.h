@@ -33,11 +33,11 @@ public:
     // What narrows the goods list: a search text in one column and a category with everything
     // below it; and the order of the rows (entry order unless columns are given).
     struct ListFilter {
-        QString searchField;   // a column of tGoods; empty or unknown: no search
-        QString searchText;    // matched anywhere in the column, letter case ignored; empty: no search
+        QString searchField; // a column of tGoods; empty or unknown: no search
+        QString searchText; // matched anywhere in the column, letter case ignored; empty: no search
         bool byCategory = false;
-        QString typeCode;      // the category's code: its own goods and those of every category below
-        QList<SortKey> order;  // columns of tGoods; unknown ones are passed over
+        QString typeCode; // the category's code: its own goods and those of every category below
+        QList<SortKey> order; // columns of tGoods; unknown ones are passed over
 
         bool operator==(const ListFilter&) const = default;
     };
@@ -66,7 +66,7 @@ public:
         Field field = Field::None; // the box at fault; None: the record may be saved
         QString title;
         QString message;
-        bool clearField = false;   // the box is emptied (a code already taken)
+        bool clearField = false; // the box is emptied (a code already taken)
         bool ok() const { return field == Field::None; }
     };
     // The checks in their order: code, name, stock limits, duplicate code. `loadedCode` is the

@@ -32,8 +32,8 @@ class TestGoods : public QObject {
     {
         return ScalarSql(db(), sql, params, 0).toInt();
     }
-    qint64 add(const QString& code, const QString& name, const QString& typeCode = QString(),
-        const QString& unit = QString())
+    qint64 add(
+        const QString& code, const QString& name, const QString& typeCode = QString(), const QString& unit = QString())
     {
         GoodsInput g = goods(code, name);
         g.typeCode = typeCode;
@@ -77,19 +77,63 @@ private slots:
         const int limits = int(TdmGoods::Check::Field::Limits);
         const QString w = QStringLiteral("警告");
         // The existing goods is "G1".
-        QTest::newRow("blank code before everything") << "  " << "" << "1" << "5" << "" << code << w << "请输入货品编码！!";
-        QTest::newRow("blank name before limits") << "N1" << " " << "1" << "5" << "" << name << w << "请输入货品名称！!";
-        QTest::newRow("lower above upper before duplicate")
-            << "G1" << "螺丝" << "1" << "5" << "" << limits << w << "库存上限不能小于或等于库存下限！!";
-        QTest::newRow("limits compared as numbers") << "N1" << "螺丝" << "10" << "9" << "" << none << "" << "";
-        QTest::newRow("equal limits pass") << "N1" << "螺丝" << "0" << "0" << "" << none << "" << "";
-        QTest::newRow("one limit empty: no comparison") << "N1" << "螺丝" << "" << "5" << "" << none << "" << "";
-        QTest::newRow("code taken") << " G1 " << "螺丝" << "0" << "0" << ""
-                                    << code << "提示" << "编码重复，请重新输入！";
-        QTest::newRow("editing keeps its own code") << "G1" << "螺丝" << "0" << "0" << "G1" << none << "" << "";
-        QTest::newRow("editing to another goods' code") << "G1" << "螺丝" << "0" << "0" << "G2"
-                                                        << code << "提示" << "编码重复，请重新输入！";
-        QTest::newRow("code differs only in case") << "g1" << "螺丝" << "0" << "0" << "" << none << "" << "";
+        QTest::newRow("blank code before everything") << "  "
+                                                      << ""
+                                                      << "1"
+                                                      << "5"
+                                                      << "" << code << w << "请输入货品编码！!";
+        QTest::newRow("blank name before limits") << "N1"
+                                                  << " "
+                                                  << "1"
+                                                  << "5"
+                                                  << "" << name << w << "请输入货品名称！!";
+        QTest::newRow("lower above upper before duplicate") << "G1"
+                                                            << "螺丝"
+                                                            << "1"
+                                                            << "5"
+                                                            << "" << limits << w << "库存上限不能小于或等于库存下限！!";
+        QTest::newRow("limits compared as numbers") << "N1"
+                                                    << "螺丝"
+                                                    << "10"
+                                                    << "9"
+                                                    << "" << none << ""
+                                                    << "";
+        QTest::newRow("equal limits pass") << "N1"
+                                           << "螺丝"
+                                           << "0"
+                                           << "0"
+                                           << "" << none << ""
+                                           << "";
+        QTest::newRow("one limit empty: no comparison") << "N1"
+                                                        << "螺丝"
+                                                        << ""
+                                                        << "5"
+                                                        << "" << none << ""
+                                                        << "";
+        QTest::newRow("code taken") << " G1 "
+                                    << "螺丝"
+                                    << "0"
+                                    << "0"
+                                    << "" << code << "提示"
+                                    << "编码重复，请重新输入！";
+        QTest::newRow("editing keeps its own code") << "G1"
+                                                    << "螺丝"
+                                                    << "0"
+                                                    << "0"
+                                                    << "G1" << none << ""
+                                                    << "";
+        QTest::newRow("editing to another goods' code") << "G1"
+                                                        << "螺丝"
+                                                        << "0"
+                                                        << "0"
+                                                        << "G2" << code << "提示"
+                                                        << "编码重复，请重新输入！";
+        QTest::newRow("code differs only in case") << "g1"
+                                                   << "螺丝"
+                                                   << "0"
+                                                   << "0"
+                                                   << "" << none << ""
+                                                   << "";
     }
     void checks()
     {
@@ -188,12 +232,18 @@ private slots:
     {
         QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("value");
-        QTest::newRow("emptied price") << "inPrice" << "";
-        QTest::newRow("price with two points") << "price2" << "1.2.3";
-        QTest::newRow("emptied upper limit") << "depotUp" << "";
-        QTest::newRow("lower limit a dot") << "depotDown" << ".";
-        QTest::newRow("conversion typed as text") << "conversion" << "十";
-        QTest::newRow("sale floor letters") << "outPriceLimit" << "abc";
+        QTest::newRow("emptied price") << "inPrice"
+                                       << "";
+        QTest::newRow("price with two points") << "price2"
+                                               << "1.2.3";
+        QTest::newRow("emptied upper limit") << "depotUp"
+                                             << "";
+        QTest::newRow("lower limit a dot") << "depotDown"
+                                           << ".";
+        QTest::newRow("conversion typed as text") << "conversion"
+                                                  << "十";
+        QTest::newRow("sale floor letters") << "outPriceLimit"
+                                            << "abc";
     }
     void boxWithoutNumberFails()
     {
@@ -241,15 +291,21 @@ private slots:
         QTest::addColumn<QStringList>("existing");
         QTest::addColumn<QString>("prefix");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("first with prefix") << QStringList() << "SP" << "SP0001";
-        QTest::newRow("after the highest") << QStringList { "SP0012", "SP0003" } << "SP" << "SP0013";
-        QTest::newRow("other prefixes apart") << QStringList { "HP0040", "SP0002" } << "SP" << "SP0003";
-        QTest::newRow("no prefix") << QStringList { "0001", "0002", "0009" } << "" << "0010";
-        QTest::newRow("no prefix, a longer code sorts last")
-            << QStringList { "0001", "0009", "A0009" } << "" << "0010";
+        QTest::newRow("first with prefix") << QStringList() << "SP"
+                                           << "SP0001";
+        QTest::newRow("after the highest") << QStringList { "SP0012", "SP0003" } << "SP"
+                                           << "SP0013";
+        QTest::newRow("other prefixes apart") << QStringList { "HP0040", "SP0002" } << "SP"
+                                              << "SP0003";
+        QTest::newRow("no prefix") << QStringList { "0001", "0002", "0009" } << ""
+                                   << "0010";
+        QTest::newRow("no prefix, a longer code sorts last") << QStringList { "0001", "0009", "A0009" } << ""
+                                                             << "0010";
         QTest::newRow("wrap after 9999 skips taken codes")
-            << QStringList { "SP9999", "SP0001", "SP0002", "SP0004" } << "SP" << "SP0003";
-        QTest::newRow("wrap, no prefix") << QStringList { "9999", "0001" } << "" << "0002";
+            << QStringList { "SP9999", "SP0001", "SP0002", "SP0004" } << "SP"
+            << "SP0003";
+        QTest::newRow("wrap, no prefix") << QStringList { "9999", "0001" } << ""
+                                         << "0002";
     }
     void automaticCode()
     {
@@ -283,20 +339,45 @@ private slots:
         QTest::addColumn<QString>("typeCode");
         QTest::addColumn<QStringList>("expected");
         const QStringList all { "G1", "G2", "G3", "G4", "G5", "G6" };
-        QTest::newRow("everything") << "" << "" << "" << all;
-        QTest::newRow("name, any case") << "goodsname" << "bolt" << "" << QStringList { "G1", "G2" };
-        QTest::newRow("name, Chinese inside") << "goodsname" << "螺" << "" << QStringList { "G3", "G4" };
-        QTest::newRow("spec column") << "goodsunit" << "m8" << "" << QStringList { "G2", "G4" };
-        QTest::newRow("money column as text") << "inprice" << "12.5" << "" << QStringList { "G5" };
-        QTest::newRow("emptied box shows all, empty columns too") << "goodsunit" << "" << "" << all;
-        QTest::newRow("unknown column ignored") << "nosuchcolumn" << "x" << "" << all;
-        QTest::newRow("category with the levels below") << "" << "" << "01"
-                                                        << QStringList { "G1", "G2", "G3" };
-        QTest::newRow("sub category") << "" << "" << "0102" << QStringList { "G2", "G3" };
-        QTest::newRow("deepest") << "" << "" << "010201" << QStringList { "G3" };
-        QTest::newRow("other branch") << "" << "" << "02" << QStringList { "G4" };
-        QTest::newRow("category and search") << "goodsname" << "BOLT" << "01" << QStringList { "G1", "G2" };
-        QTest::newRow("nothing") << "goodsname" << "无此" << "01" << QStringList();
+        QTest::newRow("everything") << ""
+                                    << ""
+                                    << "" << all;
+        QTest::newRow("name, any case") << "goodsname"
+                                        << "bolt"
+                                        << "" << QStringList { "G1", "G2" };
+        QTest::newRow("name, Chinese inside") << "goodsname"
+                                              << "螺"
+                                              << "" << QStringList { "G3", "G4" };
+        QTest::newRow("spec column") << "goodsunit"
+                                     << "m8"
+                                     << "" << QStringList { "G2", "G4" };
+        QTest::newRow("money column as text") << "inprice"
+                                              << "12.5"
+                                              << "" << QStringList { "G5" };
+        QTest::newRow("emptied box shows all, empty columns too") << "goodsunit"
+                                                                  << ""
+                                                                  << "" << all;
+        QTest::newRow("unknown column ignored") << "nosuchcolumn"
+                                                << "x"
+                                                << "" << all;
+        QTest::newRow("category with the levels below") << ""
+                                                        << ""
+                                                        << "01" << QStringList { "G1", "G2", "G3" };
+        QTest::newRow("sub category") << ""
+                                      << ""
+                                      << "0102" << QStringList { "G2", "G3" };
+        QTest::newRow("deepest") << ""
+                                 << ""
+                                 << "010201" << QStringList { "G3" };
+        QTest::newRow("other branch") << ""
+                                      << ""
+                                      << "02" << QStringList { "G4" };
+        QTest::newRow("category and search") << "goodsname"
+                                             << "BOLT"
+                                             << "01" << QStringList { "G1", "G2" };
+        QTest::newRow("nothing") << "goodsname"
+                                 << "无此"
+                                 << "01" << QStringList();
     }
     void listFilter()
     {
@@ -370,9 +451,10 @@ private slots:
         QCOMPARE(dm().searchField(QStringLiteral("备注")), QStringLiteral("memo"));
         QCOMPARE(dm().searchField(QStringLiteral("没有这一列")), QString());
         // A layout row naming no column of tGoods gives no search (and no broken SQL).
-        ExecSql(db(), QStringLiteral("insert into tFieldShow (tablename, field, \"name\", \"show\", showid, width, "
-                                     "sumfield, dotsize, \"readonly\", showmoney) values ('goods', 'x; drop table "
-                                     "tGoods', '坏列', 0, 99, 10, 0, 0, 0, 0)"));
+        ExecSql(db(),
+            QStringLiteral("insert into tFieldShow (tablename, field, \"name\", \"show\", showid, width, "
+                           "sumfield, dotsize, \"readonly\", showmoney) values ('goods', 'x; drop table "
+                           "tGoods', '坏列', 0, 99, 10, 0, 0, 0, 0)"));
         QCOMPARE(dm().searchField(QStringLiteral("坏列")), QString());
         ExecSql(db(), QStringLiteral("delete from tFieldShow where \"name\" = '坏列'"));
     }
@@ -395,9 +477,11 @@ private slots:
         const qint64 product = add(QStringLiteral("P1"), QStringLiteral("成品"));
         const qint64 material = add(QStringLiteral("M1"), QStringLiteral("原料"));
         const qint64 sold = add(QStringLiteral("S1"), QStringLiteral("卖过的"));
-        ExecSql(db(), QStringLiteral("insert into tBOMDetail (productcode, goodscode, \"number\", depotname) "
-                                     "values ('P1', 'M1', 2, '')"));
-        ExecSql(db(), QStringLiteral("insert into tBillDetail (billcode, goodscode, \"number\") values ('XS1', 'S1', 1)"));
+        ExecSql(db(),
+            QStringLiteral("insert into tBOMDetail (productcode, goodscode, \"number\", depotname) "
+                           "values ('P1', 'M1', 2, '')"));
+        ExecSql(
+            db(), QStringLiteral("insert into tBillDetail (billcode, goodscode, \"number\") values ('XS1', 'S1', 1)"));
 
         QVERIFY(dm().hasBom(QStringLiteral("P1")));
         QVERIFY(!dm().hasBom(QStringLiteral("M1")));
@@ -418,14 +502,16 @@ private slots:
         add(QStringLiteral("C1"), QStringLiteral("甲"), QStringLiteral("01"));
         add(QStringLiteral("C2"), QStringLiteral("乙"), QStringLiteral("01"));
         add(QStringLiteral("C3"), QStringLiteral("丙"), QStringLiteral("01"));
-        dm().changeCategory({ QStringLiteral("C1"), QStringLiteral("C3") }, QStringLiteral("0201"),
-            QStringLiteral("紧固件"));
-        QSqlQuery q = OpenSql(db(), QStringLiteral("select goodscode, typecode, goodstype from tGoods order by goodscode"));
+        dm().changeCategory(
+            { QStringLiteral("C1"), QStringLiteral("C3") }, QStringLiteral("0201"), QStringLiteral("紧固件"));
+        QSqlQuery q
+            = OpenSql(db(), QStringLiteral("select goodscode, typecode, goodstype from tGoods order by goodscode"));
         QStringList rows;
         while (q.next())
             rows << q.value(0).toString() + u'|' + q.value(1).toString() + u'|' + q.value(2).toString();
         QCOMPARE(rows, (QStringList { "C1|0201|紧固件", "C2|01|", "C3|0201|紧固件" }));
-        QVERIFY_THROWS_EXCEPTION(DbError, dm().changeCategory({ QStringLiteral("C2") }, QStringLiteral("03"), QStringLiteral(" ")));
+        QVERIFY_THROWS_EXCEPTION(
+            DbError, dm().changeCategory({ QStringLiteral("C2") }, QStringLiteral("03"), QStringLiteral(" ")));
         QCOMPARE(ScalarSql(db(), QStringLiteral("select typecode from tGoods where goodscode = 'C2'")).toString(),
             QStringLiteral("01"));
     }
@@ -435,10 +521,14 @@ private slots:
         QTest::addColumn<QVariant>("value");
         QTest::addColumn<QString>("number");
         QTest::addColumn<QString>("money");
-        QTest::newRow("null") << QVariant() << "0" << "0";
-        QTest::newRow("whole") << QVariant(3.0) << "3" << "3";
-        QTest::newRow("fraction") << QVariant(12.5) << "12.5" << "12.5";
-        QTest::newRow("numeric text") << QVariant(QStringLiteral("7.2500")) << "7.25" << "7.25";
+        QTest::newRow("null") << QVariant() << "0"
+                              << "0";
+        QTest::newRow("whole") << QVariant(3.0) << "3"
+                               << "3";
+        QTest::newRow("fraction") << QVariant(12.5) << "12.5"
+                                  << "12.5";
+        QTest::newRow("numeric text") << QVariant(QStringLiteral("7.2500")) << "7.25"
+                                      << "7.25";
     }
     void numberTexts()
     {

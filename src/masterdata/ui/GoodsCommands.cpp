@@ -21,22 +21,21 @@ template <typename Make> void openWindow(QWidget* parent, Make make)
 // SetGoods, AddGoods, EditGoods, DelGoods; the goods editor for other windows.
 void RegisterGoodsCommands()
 {
-    CommandRegistry::add(QStringLiteral("SetGoods"), [](QWidget* main) {
-        openWindow(main, [main] { return new TFrmSetGoods(Session::current().db, main); });
-    });
+    CommandRegistry::add(QStringLiteral("SetGoods"),
+        [](QWidget* main) { openWindow(main, [main] { return new TFrmSetGoods(Session::current().db, main); }); });
     CommandRegistry::add(QStringLiteral("AddGoods"), [](QWidget* main) {
         TFrmSetGoods* list = TFrmSetGoods::current();
         openWindow(main, [main, list] {
-            return new TFrmAddGoods(Session::current().db, TFrmAddGoods::Mode::Add, list,
-                list ? static_cast<QWidget*>(list) : main);
+            return new TFrmAddGoods(
+                Session::current().db, TFrmAddGoods::Mode::Add, list, list ? static_cast<QWidget*>(list) : main);
         });
     });
     CommandRegistry::add(QStringLiteral("EditGoods"), [](QWidget* main) {
         TFrmSetGoods* list = TFrmSetGoods::current();
         if (!list || list->isEmpty() || list->currentId() <= 0)
             return;
-        openWindow(main,
-            [list] { return new TFrmAddGoods(Session::current().db, TFrmAddGoods::Mode::Edit, list, list); });
+        openWindow(
+            main, [list] { return new TFrmAddGoods(Session::current().db, TFrmAddGoods::Mode::Edit, list, list); });
     });
     CommandRegistry::add(QStringLiteral("DelGoods"), [](QWidget*) {
         if (TFrmSetGoods* list = TFrmSetGoods::current())

@@ -69,8 +69,8 @@ TFrmAddGoods::TFrmAddGoods(const Database& db, Mode mode, TFrmSetGoods* list, QW
     ComboGoodsCategory->setObjectName(QStringLiteral("ComboGoodsCategory"));
     ComboGoodsCategory->addItems(kGoodsCategories);
     EditGoodsType = box(QStringLiteral("EditGoodsType"), 50);
-    QAction* pick = EditGoodsType->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView),
-        QLineEdit::TrailingPosition);
+    QAction* pick = EditGoodsType->addAction(
+        style()->standardIcon(QStyle::SP_FileDialogContentsView), QLineEdit::TrailingPosition);
     pick->setObjectName(QStringLiteral("ActPickCategory"));
     pick->setToolTip(QStringLiteral("选择货品类别"));
     connect(pick, &QAction::triggered, this, &TFrmAddGoods::PickCategory);
@@ -136,18 +136,23 @@ TFrmAddGoods::TFrmAddGoods(const Database& db, Mode mode, TFrmSetGoods* list, QW
     auto* nav = new QHBoxLayout(DBNavigator1);
     nav->setContentsMargins(0, 0, 0, 0);
     nav->setSpacing(2);
-    auto navButton = [&](const QString& name, QStyle::StandardPixmap icon, const QString& tip, void (TFrmAddGoods::*slot)()) {
-        auto* b = new QToolButton(DBNavigator1);
-        b->setObjectName(name);
-        b->setIcon(style()->standardIcon(icon));
-        b->setToolTip(tip);
-        nav->addWidget(b);
-        connect(b, &QToolButton::clicked, this, slot);
-    };
-    navButton(QStringLiteral("NavFirst"), QStyle::SP_MediaSkipBackward, QStringLiteral("第一条"), &TFrmAddGoods::NavFirstClick);
-    navButton(QStringLiteral("NavPrior"), QStyle::SP_MediaSeekBackward, QStringLiteral("上一条"), &TFrmAddGoods::NavPriorClick);
-    navButton(QStringLiteral("NavNext"), QStyle::SP_MediaSeekForward, QStringLiteral("下一条"), &TFrmAddGoods::NavNextClick);
-    navButton(QStringLiteral("NavLast"), QStyle::SP_MediaSkipForward, QStringLiteral("最后一条"), &TFrmAddGoods::NavLastClick);
+    auto navButton
+        = [&](const QString& name, QStyle::StandardPixmap icon, const QString& tip, void (TFrmAddGoods::*slot)()) {
+              auto* b = new QToolButton(DBNavigator1);
+              b->setObjectName(name);
+              b->setIcon(style()->standardIcon(icon));
+              b->setToolTip(tip);
+              nav->addWidget(b);
+              connect(b, &QToolButton::clicked, this, slot);
+          };
+    navButton(QStringLiteral("NavFirst"), QStyle::SP_MediaSkipBackward, QStringLiteral("第一条"),
+        &TFrmAddGoods::NavFirstClick);
+    navButton(QStringLiteral("NavPrior"), QStyle::SP_MediaSeekBackward, QStringLiteral("上一条"),
+        &TFrmAddGoods::NavPriorClick);
+    navButton(
+        QStringLiteral("NavNext"), QStyle::SP_MediaSeekForward, QStringLiteral("下一条"), &TFrmAddGoods::NavNextClick);
+    navButton(QStringLiteral("NavLast"), QStyle::SP_MediaSkipForward, QStringLiteral("最后一条"),
+        &TFrmAddGoods::NavLastClick);
     bottom->addWidget(DBNavigator1);
     bottom->addStretch();
     Save = new QPushButton(QStringLiteral("保存(&S)"), this);
@@ -389,8 +394,8 @@ void TFrmAddGoods::PickCategory()
     if (!Pickers::CategoryPicker)
         return;
     QPointer<TFrmAddGoods> self(this);
-    Pickers::CategoryPicker(this, QStringLiteral("FrmAddGoods"), QStringLiteral("goods"),
-        [self](const QString& code, const QString& name) {
+    Pickers::CategoryPicker(
+        this, QStringLiteral("FrmAddGoods"), QStringLiteral("goods"), [self](const QString& code, const QString& name) {
             if (!self)
                 return;
             self->EditGoodsType->setText(name);
@@ -409,24 +414,24 @@ bool TFrmAddGoods::eventFilter(QObject* watched, QEvent* event)
 
 void TFrmAddGoods::NavFirstClick()
 {
-    if (m_list && m_list->move(TFrmSetGoods::Move::First))
+    if (m_list && m_list->moveCurrent(TFrmSetGoods::Move::First))
         showCurrent();
 }
 
 void TFrmAddGoods::NavPriorClick()
 {
-    if (m_list && m_list->move(TFrmSetGoods::Move::Prior))
+    if (m_list && m_list->moveCurrent(TFrmSetGoods::Move::Prior))
         showCurrent();
 }
 
 void TFrmAddGoods::NavNextClick()
 {
-    if (m_list && m_list->move(TFrmSetGoods::Move::Next))
+    if (m_list && m_list->moveCurrent(TFrmSetGoods::Move::Next))
         showCurrent();
 }
 
 void TFrmAddGoods::NavLastClick()
 {
-    if (m_list && m_list->move(TFrmSetGoods::Move::Last))
+    if (m_list && m_list->moveCurrent(TFrmSetGoods::Move::Last))
         showCurrent();
 }

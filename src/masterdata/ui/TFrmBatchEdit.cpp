@@ -34,8 +34,8 @@ TFrmBatchEdit::TFrmBatchEdit(const QString& kind, int markedCount, Apply apply, 
     Edit_Category = new QLineEdit(this);
     Edit_Category->setObjectName(QStringLiteral("Edit_Category"));
     Edit_Category->setMinimumWidth(200);
-    QAction* pick = Edit_Category->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView),
-        QLineEdit::TrailingPosition);
+    QAction* pick = Edit_Category->addAction(
+        style()->standardIcon(QStyle::SP_FileDialogContentsView), QLineEdit::TrailingPosition);
     pick->setObjectName(QStringLiteral("ActPickCategory"));
     pick->setToolTip(QStringLiteral("选择分类"));
     connect(pick, &QAction::triggered, this, &TFrmBatchEdit::PickCategory);
@@ -72,8 +72,8 @@ void TFrmBatchEdit::PickCategory()
     if (!Pickers::CategoryPicker)
         return;
     QPointer<TFrmBatchEdit> self(this);
-    Pickers::CategoryPicker(this, QStringLiteral("FrmBatchEdit"), m_kind,
-        [self](const QString& code, const QString& name) {
+    Pickers::CategoryPicker(
+        this, QStringLiteral("FrmBatchEdit"), m_kind, [self](const QString& code, const QString& name) {
             if (!self)
                 return;
             self->Edit_Category->setText(name);

@@ -60,14 +60,20 @@ TFrmSetGoods::TFrmSetGoods(const Database& db, QWidget* parent)
         a->setObjectName(name);
         return a;
     };
-    AddGoods = action(QStringLiteral("AddGoods"), QStringLiteral("新增(&A)"), QStringLiteral("新"), AppIcons::Group::Basic);
-    EditGoods = action(QStringLiteral("EditGoods"), QStringLiteral("编辑(&E)"), QStringLiteral("编"), AppIcons::Group::Basic);
-    DelGoods = action(QStringLiteral("DelGoods"), QStringLiteral("删除(&D)"), QStringLiteral("删"), AppIcons::Group::Sale);
-    FieldShow = action(QStringLiteral("FieldShow"), QStringLiteral("显示设置(&F)"), QStringLiteral("设"), AppIcons::Group::System);
-    SaveField = action(QStringLiteral("SaveField"), QStringLiteral("保存显示(&S)"), QStringLiteral("存"), AppIcons::Group::System);
+    AddGoods
+        = action(QStringLiteral("AddGoods"), QStringLiteral("新增(&A)"), QStringLiteral("新"), AppIcons::Group::Basic);
+    EditGoods
+        = action(QStringLiteral("EditGoods"), QStringLiteral("编辑(&E)"), QStringLiteral("编"), AppIcons::Group::Basic);
+    DelGoods
+        = action(QStringLiteral("DelGoods"), QStringLiteral("删除(&D)"), QStringLiteral("删"), AppIcons::Group::Sale);
+    FieldShow = action(
+        QStringLiteral("FieldShow"), QStringLiteral("显示设置(&F)"), QStringLiteral("设"), AppIcons::Group::System);
+    SaveField = action(
+        QStringLiteral("SaveField"), QStringLiteral("保存显示(&S)"), QStringLiteral("存"), AppIcons::Group::System);
     Excel = action(QStringLiteral("Excel"), QStringLiteral("导出(&E)"), QStringLiteral("导"), AppIcons::Group::Finance);
     Print = action(QStringLiteral("Print"), QStringLiteral("打印(&P)"), QStringLiteral("印"), AppIcons::Group::Report);
-    CloseFrm = action(QStringLiteral("CloseFrm"), QStringLiteral("关闭(&C)"), QStringLiteral("关"), AppIcons::Group::Help);
+    CloseFrm
+        = action(QStringLiteral("CloseFrm"), QStringLiteral("关闭(&C)"), QStringLiteral("关"), AppIcons::Group::Help);
     tools->addAction(AddGoods);
     tools->addAction(EditGoods);
     tools->addAction(DelGoods);
@@ -157,8 +163,7 @@ TFrmSetGoods::TFrmSetGoods(const Database& db, QWidget* parent)
         m_filter.searchField = m_goods.searchField(ComboKey->currentText());
     }
     connect(TreeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { treeNodeChosen(item); });
-    connect(TreeView1, &QTreeWidget::currentItemChanged, this,
-        [this](QTreeWidgetItem* item) { treeNodeChosen(item); });
+    connect(TreeView1, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) { treeNodeChosen(item); });
     connect(ComboKey, &QComboBox::currentIndexChanged, this, [this] { searchColumnChosen(); });
     connect(EditKey, &QLineEdit::textChanged, this, [this] { searchTextChanged(); });
 
@@ -229,7 +234,7 @@ void TFrmSetGoods::selectGoods(qint64 id, bool readOn)
     }
 }
 
-bool TFrmSetGoods::move(Move where)
+bool TFrmSetGoods::moveCurrent(Move where)
 {
     const int rows = DBGridEh1->rowCount();
     if (rows == 0)
@@ -322,9 +327,18 @@ void TFrmSetGoods::runCommand(const QString& name)
     CommandRegistry::run(name, this);
 }
 
-void TFrmSetGoods::AddGoodsExecute() { runCommand(QStringLiteral("AddGoods")); }
-void TFrmSetGoods::EditGoodsExecute() { runCommand(QStringLiteral("EditGoods")); }
-void TFrmSetGoods::DelGoodsExecute() { runCommand(QStringLiteral("DelGoods")); }
+void TFrmSetGoods::AddGoodsExecute()
+{
+    runCommand(QStringLiteral("AddGoods"));
+}
+void TFrmSetGoods::EditGoodsExecute()
+{
+    runCommand(QStringLiteral("EditGoods"));
+}
+void TFrmSetGoods::DelGoodsExecute()
+{
+    runCommand(QStringLiteral("DelGoods"));
+}
 
 void TFrmSetGoods::DeleteCurrent()
 {
@@ -392,7 +406,8 @@ void TFrmSetGoods::ChangeTypeExecute()
 {
     const QStringList codes = markedCodes();
     const TdmGoods goods = m_goods;
-    auto* w = new TFrmBatchEdit(QStringLiteral("goods"), static_cast<int>(codes.size()),
+    auto* w = new TFrmBatchEdit(
+        QStringLiteral("goods"), static_cast<int>(codes.size()),
         [goods, codes](const QString& code, const QString& name) { goods.changeCategory(codes, code, name); }, this);
     QPointer<TFrmSetGoods> self(this);
     WindowHost::open(w, [self](int result) {

@@ -42,7 +42,7 @@ public:
     void reload(qint64 selectId = 0);
     // Moves the current row (the editor's navigator); false when it cannot move.
     enum class Move { First, Prior, Next, Last };
-    bool move(Move where);
+    bool moveCurrent(Move where);
     // The codes of the marked rows.
     QStringList markedCodes() const;
 

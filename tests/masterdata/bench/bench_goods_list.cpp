@@ -47,7 +47,8 @@ void fillDatabase(const Database& db)
     for (int i = 1; i <= kGoods; ++i) {
         const QString name = words[i % words.size()] + QStringLiteral(" 型号%1").arg(i % 997);
         const int top = 1 + i % 10, sub = 1 + (i / 10) % 10;
-        const QString typeCode = QStringLiteral("%1%2").arg(top, 2, 10, QLatin1Char('0')).arg(sub, 2, 10, QLatin1Char('0'));
+        const QString typeCode
+            = QStringLiteral("%1%2").arg(top, 2, 10, QLatin1Char('0')).arg(sub, 2, 10, QLatin1Char('0'));
         q.addBindValue(QStringLiteral("HP%1").arg(i, 6, 10, QLatin1Char('0')));
         q.addBindValue(name);
         q.addBindValue(QStringLiteral("M%1x%2").arg(i % 24).arg(i % 100));
@@ -145,9 +146,7 @@ int main(int argc, char** argv)
         combo->setCurrentText(QStringLiteral("货品编码"));
         keyCode << timed([&] { typeKey(key, QStringLiteral("7")); });
         key->clear();
-        tree << timed([&] {
-            treeView->setCurrentItem(treeView->topLevelItem(0)->child(3));
-        });
+        tree << timed([&] { treeView->setCurrentItem(treeView->topLevelItem(0)->child(3)); });
         treeView->setCurrentItem(treeView->topLevelItem(0));
         // Sorted by a title: the database sorts, the grid still reads a chunk.
         w->grid()->clickTitle(w->grid()->columnIndex(QStringLiteral("goodsname")));

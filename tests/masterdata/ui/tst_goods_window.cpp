@@ -13,8 +13,8 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QKeyEvent>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -36,7 +36,10 @@ template <typename T> T* child(QObject* w, const char* name)
     return c;
 }
 
-QLineEdit* edit(QWidget* w, const char* name) { return child<QLineEdit>(w, name); }
+QLineEdit* edit(QWidget* w, const char* name)
+{
+    return child<QLineEdit>(w, name);
+}
 
 // Types text key by key, Chinese characters included (as an input method hands them over).
 void type(QWidget* w, const QString& text)
@@ -52,8 +55,7 @@ void type(QWidget* w, const QString& text)
 // The tree node whose caption starts with `code` + "-".
 QTreeWidgetItem* node(QTreeWidget* tree, const QString& code)
 {
-    const QList<QTreeWidgetItem*> found
-        = tree->findItems(code + u'-', Qt::MatchStartsWith | Qt::MatchRecursive);
+    const QList<QTreeWidgetItem*> found = tree->findItems(code + u'-', Qt::MatchStartsWith | Qt::MatchRecursive);
     return found.isEmpty() ? nullptr : found.first();
 }
 } // namespace
@@ -89,8 +91,8 @@ class TestGoodsWindow : public QObject {
         ExecSql(db(), QStringLiteral("update tSoftInfo set goodscodecheck = ?, goodscode = ?, bigunit = ?"),
             { autoCode ? 1 : 0, prefix, bigUnit ? 1 : 0 });
     }
-    void addGoods(const QString& code, const QString& name, const QString& typeCode = QString(),
-        const QString& spec = QString())
+    void addGoods(
+        const QString& code, const QString& name, const QString& typeCode = QString(), const QString& spec = QString())
     {
         ExecSql(db(),
             QStringLiteral("insert into tGoods (goodscode, goodsname, goodsunit, typecode, goodstype, goodscategory, "
@@ -218,11 +220,10 @@ private slots:
         addGoods(QStringLiteral("G1"), QStringLiteral("甲"));
         TFrmSetGoods* w = openList();
         QString proposed;
-        GridExport::setFileNameProvider(
-            [&](QWidget*, const QString& name, const QStringList&, int*, bool) {
-                proposed = name;
-                return QString(); // cancelled
-            });
+        GridExport::setFileNameProvider([&](QWidget*, const QString& name, const QStringList&, int*, bool) {
+            proposed = name;
+            return QString(); // cancelled
+        });
         child<QAction>(w, "Excel")->trigger();
         GridExport::setFileNameProvider({});
         QCOMPARE(proposed, QStringLiteral("货品信息"));
@@ -240,10 +241,34 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("codeAfter");
-        QTest::newRow("no code") << " " << "" << "1" << "9" << "警告" << "请输入货品编码！!" << " ";
-        QTest::newRow("no name") << "N1" << "  " << "1" << "9" << "警告" << "请输入货品名称！!" << "N1";
-        QTest::newRow("limits") << "OLD" << "甲" << "1" << "9" << "警告" << "库存上限不能小于或等于库存下限！!" << "OLD";
-        QTest::newRow("code taken") << "OLD" << "甲" << "9" << "1" << "提示" << "编码重复，请重新输入！" << "";
+        QTest::newRow("no code") << " "
+                                 << ""
+                                 << "1"
+                                 << "9"
+                                 << "警告"
+                                 << "请输入货品编码！!"
+                                 << " ";
+        QTest::newRow("no name") << "N1"
+                                 << "  "
+                                 << "1"
+                                 << "9"
+                                 << "警告"
+                                 << "请输入货品名称！!"
+                                 << "N1";
+        QTest::newRow("limits") << "OLD"
+                                << "甲"
+                                << "1"
+                                << "9"
+                                << "警告"
+                                << "库存上限不能小于或等于库存下限！!"
+                                << "OLD";
+        QTest::newRow("code taken") << "OLD"
+                                    << "甲"
+                                    << "9"
+                                    << "1"
+                                    << "提示"
+                                    << "编码重复，请重新输入！"
+                                    << "";
     }
     void saveChecks()
     {
@@ -307,11 +332,14 @@ private slots:
         QTest::addColumn<QStringList>("existing");
         QTest::addColumn<QString>("firstCode");
         QTest::addColumn<QString>("secondCode"); // in the box after the first save
-        QTest::newRow("automatic, prefix") << true << "SP" << QStringList { "SP0007" } << "SP0008" << "SP0009";
-        QTest::newRow("automatic, no prefix") << true << "" << QStringList { "0001", "A0009" } << "0002" << "0003";
+        QTest::newRow("automatic, prefix") << true << "SP" << QStringList { "SP0007" } << "SP0008"
+                                           << "SP0009";
+        QTest::newRow("automatic, no prefix") << true << "" << QStringList { "0001", "A0009" } << "0002"
+                                              << "0003";
         QTest::newRow("automatic, wrapped") << true << "SP" << QStringList { "SP9999", "SP0001" } << "SP0002"
                                             << "SP0003";
-        QTest::newRow("typed codes stay") << false << "SP" << QStringList { "SP0007" } << "" << "X1";
+        QTest::newRow("typed codes stay") << false << "SP" << QStringList { "SP0007" } << ""
+                                          << "X1";
     }
     void addModeResetsAfterSave()
     {
@@ -429,8 +457,9 @@ private slots:
         addGoods(QStringLiteral("G1"), QStringLiteral("甲"), QString(), QStringLiteral("S1"));
         addGoods(QStringLiteral("G2"), QStringLiteral("乙"), QString(), QStringLiteral("S2"));
         addGoods(QStringLiteral("G3"), QStringLiteral("丙"), QString(), QStringLiteral("S3"));
-        ExecSql(db(), QStringLiteral("update tGoods set py = 'OLD', goodscategory = '原材料', inprice = 2.5 "
-                                     "where goodscode = 'G2'"));
+        ExecSql(db(),
+            QStringLiteral("update tGoods set py = 'OLD', goodscategory = '原材料', inprice = 2.5 "
+                           "where goodscode = 'G2'"));
         TFrmSetGoods* list = openList();
         auto* grid = child<DataGrid>(list, "DBGridEh1");
         grid->setCurrentRow(1);
@@ -490,9 +519,11 @@ private slots:
         addGoods(QStringLiteral("P1"), QStringLiteral("成品"));
         addGoods(QStringLiteral("M1"), QStringLiteral("原料"));
         addGoods(QStringLiteral("S1"), QStringLiteral("卖过的"));
-        ExecSql(db(), QStringLiteral("insert into tBOMDetail (productcode, goodscode, \"number\", depotname) "
-                                     "values ('P1', 'M1', 2, '')"));
-        ExecSql(db(), QStringLiteral("insert into tBillDetail (billcode, goodscode, \"number\") values ('XS1', 'S1', 1)"));
+        ExecSql(db(),
+            QStringLiteral("insert into tBOMDetail (productcode, goodscode, \"number\", depotname) "
+                           "values ('P1', 'M1', 2, '')"));
+        ExecSql(
+            db(), QStringLiteral("insert into tBillDetail (billcode, goodscode, \"number\") values ('XS1', 'S1', 1)"));
         TFrmSetGoods* list = openList();
         auto* grid = child<DataGrid>(list, "DBGridEh1");
         QAction* del = child<QAction>(list, "DelGoods");
@@ -538,8 +569,10 @@ private slots:
         tree->setCurrentItem(node(tree, QStringLiteral("01")));
         auto* grid = child<DataGrid>(list, "DBGridEh1");
         grid->clearSelection();
-        grid->selectionModel()->select(grid->model()->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
-        grid->selectionModel()->select(grid->model()->index(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        grid->selectionModel()->select(
+            grid->model()->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        grid->selectionModel()->select(
+            grid->model()->index(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
 
         QPointer<QDialog> before = WindowHost::lastOpened();
         child<QAction>(list, "ChangeType")->trigger();
