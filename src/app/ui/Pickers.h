@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QWidget;
@@ -30,4 +31,19 @@ inline ListPickerFn ListPicker;
 // stays open for the next one until it is closed).
 using GoodsEditorFn = std::function<void(QWidget* caller, std::function<void(const QString& goodsCode)> saved)>;
 inline GoodsEditorFn GoodsEditor;
+
+// Opens the goods picker for the bill editor `caller` (callerName "FrmAddBill"; report windows pass
+// their own names) offering the goods kinds of bill kind `kindName` with their stock in `depot`;
+// `picked` receives the codes of the goods chosen, in the order chosen. The bill editor adds one
+// line per code it does not hold yet. Set by the goods picker (src/bills/ui).
+using GoodsPickerFn = std::function<void(QWidget* caller, const QString& callerName, const QString& kindName,
+    const QString& depot, const QString& partner, std::function<void(const QStringList& goodsCodes)> picked)>;
+inline GoodsPickerFn GoodsPicker;
+
+// Opens the order import for the bill editor `caller` (a TFrmAddBill) on the open bills of kind
+// `relationKind`. The import window starts the new bill itself through
+// TFrmAddBill::StartFromOrder(order header, lines with the quantities still open).
+// Set by the order import window (src/bills/ui).
+using OrderImportFn = std::function<void(QWidget* caller, const QString& relationKind)>;
+inline OrderImportFn OrderImport;
 } // namespace Pickers
