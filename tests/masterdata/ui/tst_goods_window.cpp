@@ -5,6 +5,7 @@
 #include "app/ui/DataGrid.h"
 #include "app/ui/GridExport.h"
 #include "app/ui/Pickers.h"
+#include "app/ui/TFrmMain.h"
 #include "app/ui/WindowHost.h"
 #include "masterdata/TdmGoods.h"
 #include "masterdata/ui/TFrmAddGoods.h"
@@ -599,6 +600,29 @@ private slots:
         child<QAction>(list, "SelectAll")->trigger();
         QCOMPARE(list->markedCodes(), QStringList { "C2" });
         QCOMPARE(TFrmBatchEdit::CaptionOf(QStringLiteral("cust")), QStringLiteral("往来单位资料批量修改分类"));
+    }
+
+    // ---- rights: the list's goods commands are the main window's ----
+
+    void rightsFollowTheMainWindow()
+    {
+        addGoods(QStringLiteral("G1"), QStringLiteral("甲"));
+        TFrmMain main;
+        main.findAction(QStringLiteral("DelGoods"))->setEnabled(false);
+        TFrmSetGoods* list = openList();
+        QAction* del = child<QAction>(list, "DelGoods");
+        QVERIFY(!del->isEnabled());
+        list->DelGoodsExecute(); // the command itself does nothing either
+        QCOMPARE(goodsCount(), 1);
+        QVERIFY(m_p->messages.isEmpty());
+        // An enabled command runs through the main window's action.
+        QVERIFY(child<QAction>(list, "EditGoods")->isEnabled());
+        QPointer<QDialog> before = WindowHost::lastOpened();
+        child<QAction>(list, "EditGoods")->trigger();
+        auto* w = qobject_cast<TFrmAddGoods*>(WindowHost::lastOpened());
+        QVERIFY(w && w != before);
+        QCOMPARE(w->mode(), TFrmAddGoods::Mode::Edit);
+        closeAll();
     }
 
     // ---- the editor for other windows ----
