@@ -5,6 +5,7 @@
 #include "app/TextRoutines.h"
 
 #include <QHash>
+#include <QSet>
 #include <QSqlError>
 #include <algorithm>
 
@@ -14,6 +15,8 @@ namespace {
 // below the parameter limits of both databases. A constant list (not a join) lets both planners
 // push the condition into each branch of vAllPayBill, so only the named items are computed.
 constexpr qsizetype kItemChunk = 500;
+// Lines written by one insert statement (five values each).
+constexpr qsizetype kLineChunk = 200;
 
 const char* const kItemColumns = "billcode, adddate, tmon, billtype, paiedmoney, freemoney, payflag, openmoney";
 
@@ -96,6 +99,21 @@ QVariant dateParam(const Database& db, const QDate& d)
     return d.isValid() ? QVariant(d.toString(Qt::ISODate)) : QVariant(QMetaType(QMetaType::QString));
 }
 
+// A query read once from first row to last: forward only, so the driver keeps no copy of the
+// rows already read (thousands of open items). Values are strings and numbers only.
+QSqlQuery openForward(const Database& db, const QString& sql, const QVariantList& params)
+{
+    QSqlQuery q(db.handle());
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        throw DbError(q.lastError().text() + QStringLiteral("\n") + sql);
+    for (const QVariant& p : params)
+        q.addBindValue(p);
+    if (!q.exec())
+        throw DbError(q.lastError().text() + QStringLiteral("\n") + sql);
+    return q;
+}
+
 // A savepoint inside the caller's transaction: a statement that fails (a number taken by
 // another workstation) can be undone alone, which PostgreSQL needs before it runs anything else.
 class Savepoint {
@@ -175,7 +193,7 @@ std::optional<PayDocument> TdmPay::LoadPayment(const QString& billcode) const
     const int byNumber = signOfNumber(hd.billcode);
     hd.sign = byNumber != 0 ? byNumber : (h.value(8).toInt() < 0 ? -1 : 1);
 
-    QSqlQuery d = OpenSql(m_db,
+    QSqlQuery d = openForward(m_db,
         QStringLiteral("select relationbill, paymoney, freemoney, detailmemo from tPayDetail where billcode = ?"),
         { code });
     QList<PayLine> stored;
@@ -194,9 +212,12 @@ std::optional<PayDocument> TdmPay::LoadPayment(const QString& billcode) const
 QList<PayLine> TdmPay::linesWithItems(const QList<PayLine>& stored) const
 {
     QStringList codes;
+    QSet<QString> seen;
     for (const PayLine& l : stored)
-        if (!codes.contains(l.relationbill))
+        if (!seen.contains(l.relationbill)) {
+            seen.insert(l.relationbill);
             codes << l.relationbill;
+        }
     QHash<QString, ItemValues> items;
     for (qsizetype from = 0; from < codes.size(); from += kItemChunk) {
         const QStringList chunk = codes.mid(from, kItemChunk);
@@ -206,7 +227,7 @@ QList<PayLine> TdmPay::linesWithItems(const QList<PayLine>& stored) const
             marks << QStringLiteral("?");
             params << c;
         }
-        QSqlQuery q = OpenSql(m_db,
+        QSqlQuery q = openForward(m_db,
             QStringLiteral("select %1 from vAllPayBill where billcode in (%2)")
                 .arg(QLatin1String(kItemColumns), marks.join(u',')),
             params);
@@ -238,7 +259,7 @@ QList<PayLine> TdmPay::LoadOpenItems(const QString& partner, int sign) const
     if (name.isEmpty())
         return {};
     // Opening balances have no date: they come first on both databases.
-    QSqlQuery q = OpenSql(m_db,
+    QSqlQuery q = openForward(m_db,
         QStringLiteral("select %1 from vAllPayBill where custname = ? and \"flag\" = ? and openmoney <> 0 "
                        "order by adddate nulls first, billcode")
             .arg(QLatin1String(kItemColumns)),
@@ -380,18 +401,21 @@ QString TdmPay::insertHeaderRenumbering(PayHeader& h, bool* renumbered) const
 
 void TdmPay::insertLines(const QString& billcode, const QList<PayLine>& lines) const
 {
-    QSqlQuery q(m_db.handle());
-    if (!q.prepare(QStringLiteral("insert into tPayDetail (billcode, relationbill, paymoney, freemoney, detailmemo) "
-                                  "values (?, ?, ?, ?, ?)")))
-        throw DbError(q.lastError().text());
-    for (const PayLine& l : lines) {
-        q.addBindValue(billcode);
-        q.addBindValue(l.relationbill.trimmed());
-        q.addBindValue(l.paymoney.toVariant());
-        q.addBindValue(l.freemoney.toVariant());
-        q.addBindValue(l.detailmemo);
-        if (!q.exec())
-            throw DbError(q.lastError().text());
+    // Many rows a statement: a receipt over thousands of items is one round trip per chunk.
+    for (qsizetype from = 0; from < lines.size(); from += kLineChunk) {
+        const qsizetype n = qMin(kLineChunk, lines.size() - from);
+        QStringList rows;
+        QVariantList params;
+        for (qsizetype i = from; i < from + n; ++i) {
+            const PayLine& l = lines[i];
+            rows << QStringLiteral("(?, ?, ?, ?, ?)");
+            params << billcode << l.relationbill.trimmed() << l.paymoney.toVariant() << l.freemoney.toVariant()
+                   << l.detailmemo;
+        }
+        ExecSql(m_db,
+            QStringLiteral("insert into tPayDetail (billcode, relationbill, paymoney, freemoney, detailmemo) values %1")
+                .arg(rows.join(QStringLiteral(", "))),
+            params);
     }
 }
 

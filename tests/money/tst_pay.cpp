@@ -263,6 +263,43 @@ private slots:
         QVERIFY(!pay.LoadPayment(QString()));
     }
 
+    // More items than one statement writes or reads: every line is stored and read back with its item.
+    void manyItems()
+    {
+        const QString cust = QStringLiteral("大客户");
+        constexpr int kBills = 1201;
+        {
+            Transaction tr(db());
+            for (int i = 1; i <= kBills; ++i)
+                addBill(QStringLiteral("XS%1").arg(i, 12, 10, QLatin1Char('0')), QStringLiteral("销售出库"),
+                    QDate(2024, 1, 1).addDays(i % 90), cust, { "1.5" });
+            tr.commit();
+        }
+        const TdmPay pay(db());
+        PayDocument doc = receipt(cust);
+        QCOMPARE(doc.lines.size(), kBills);
+        QCOMPARE(TdmPay::AllocateInOrder(doc.lines, Money(1000)), Money());
+        pay.SaveNewPayment(doc);
+        QCOMPARE(ScalarSql(db(), QStringLiteral("select count(*) from tPayDetail")).toInt(), kBills);
+
+        const PayDocument back = *pay.LoadPayment(doc.header.billcode);
+        QCOMPARE(back.lines.size(), kBills);
+        Money paid, open;
+        int settled = 0;
+        for (const PayLine& l : back.lines) {
+            QCOMPARE(l.type, QStringLiteral("销售出库"));
+            QCOMPARE(l.tmon, Money("1.5"));
+            QCOMPARE(l.openBefore, Money("1.5"));
+            paid += l.paymoney;
+            open += l.nopay;
+            settled += l.nopay.isZero() ? 1 : 0;
+        }
+        QCOMPARE(paid, Money(1000));
+        QCOMPARE(open, Money("801.5"));
+        QCOMPARE(settled, 666);
+        QCOMPARE(pay.LoadOpenItems(cust, 1).size(), kBills - 666);
+    }
+
     // Amounts of cents settle exactly: a bill of 0.1 + 0.2 is settled by 0.3, and by 0.1 then 0.2.
     void centsSettleExactly()
     {
