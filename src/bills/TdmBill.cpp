@@ -2,6 +2,7 @@
 
 #include "app/DbError.h"
 #include "app/Numbering.h"
+#include "masterdata/TdmGoods.h"
 #include "money/TdmPay.h"
 
 #include <QHash>
@@ -351,6 +352,29 @@ bool TdmBill::RefreshLine(
     return true;
 }
 
+std::optional<BillLine> TdmBill::LineForGoods(
+    const QString& goodscode, const QString& depot, const BillKind& kind, const QString& billcode) const
+{
+    const TdmGoods goods(m_db);
+    const std::optional<QSqlRecord> g = goods.OpenGoods(goodscode.trimmed());
+    if (!g)
+        return std::nullopt;
+    BillLine line;
+    line.billcode = billcode;
+    line.goodscode = g->value(QStringLiteral("goodscode")).toString().trimmed();
+    line.goodsname = g->value(QStringLiteral("goodsname")).toString();
+    line.goodsunit = g->value(QStringLiteral("goodsunit")).toString();
+    line.units = g->value(QStringLiteral("units")).toString();
+    line.bigunits = g->value(QStringLiteral("bigunits")).toString();
+    line.conversion = dbl(g->value(QStringLiteral("conversion")));
+    line.bignumber = 0;
+    line.smallnumber = 0;
+    line.discount = 1;
+    line.price = goods.DefaultPriceOf(line.goodscode, depot.trimmed(), kind.defaultPrice);
+    RecalcLine(line);
+    return line;
+}
+
 QString TdmBill::GoodsCodeOfBarcode(const QString& t) const
 {
     const QString s = t.trimmed();
@@ -544,13 +568,19 @@ void TdmBill::writeNew(Bill& bill, const BillKind& kind) const
     h.billtype = kind.name;
     h.sign = kind.sign;
     h.check = 0;
-    h.id = insertReturningId(m_db,
+    // The unique index on the number decides: a number another workstation stored after the
+    // check inserts nothing (instead of failing the transaction), and the save starts again.
+    QSqlQuery q = OpenSql(m_db,
         QStringLiteral("insert into tBill (billcode, adddate, custname, depotname, maker, \"user\", \"memo\", "
-                       "billtype, \"sign\", relationbill, \"check\") values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)"),
+                       "billtype, \"sign\", relationbill, \"check\") values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0) "
+                       "on conflict (billcode) do nothing returning id"),
         { text(h.billcode.trimmed()), h.adddate, text(h.custname.trimmed()), text(h.depotname.trimmed()),
             text(h.maker.trimmed()), text(h.user.trimmed()), text(h.memo.trimmed()), text(kind.name), kind.sign,
             h.relationbill.trimmed().isEmpty() ? QVariant(QMetaType(QMetaType::QString))
                                                : QVariant(h.relationbill.trimmed()) });
+    if (!q.next())
+        throw DbError(QStringLiteral("单号%1已被占用").arg(h.billcode));
+    h.id = q.value(0).toLongLong();
 }
 
 bool TdmBill::writeChanges(Bill& bill, const BillKind& kind) const

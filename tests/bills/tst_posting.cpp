@@ -27,6 +27,11 @@ QMap<QPair<QString, QString>, StockValue> replay(const QList<JournalRow>& journa
     return out;
 }
 
+StockValue stock(double qty, const char* price)
+{
+    return { qty, Money(price) };
+}
+
 } // namespace
 
 class TestPosting : public QObject {
@@ -293,6 +298,30 @@ private slots:
         QCOMPARE(back[2].depotname, QStringLiteral("D1"));
         QCOMPARE(back[3].flag, -1);
         QCOMPARE(back[3].depotname, QStringLiteral("D2"));
+    }
+
+    // Applying one row by itself: the stock row is made the first time and changed after.
+    void applyJournalRow()
+    {
+        const TdmInOut posting(db());
+        {
+            Transaction tr(db());
+            QCOMPARE(posting.ApplyJournalRow({ 0, "X1", "G1", 4, Money("9"), Money("6"), "D1", -1 }), stock(-4, "0"));
+            QCOMPARE(posting.ApplyJournalRow({ 0, "X2", "G1", 6, Money("2"), Money("2"), "D1", 1 }), stock(2, "6"));
+            tr.commit();
+        }
+        // -4 at 0 and 6 at 2 average to 12 / 2.
+        QCOMPARE(depotRow("D1", "G1"), std::optional<StockValue>(stock(2, "6")));
+        const QList<JournalRow> rows = posting.Journal();
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows[0].billcode, QStringLiteral("X1"));
+        QCOMPARE(rows[1].inprice, Money("2"));
+        {
+            Transaction tr(db());
+            posting.ApplyJournalRow({ 0, "X3", "G2", 1, Money("1"), Money("1"), "D1", 1 });
+        } // not committed: neither the journal row nor the stock row stays
+        QCOMPARE(count(QStringLiteral("select count(*) from tInOut")), 2);
+        QVERIFY(!depotRow("D1", "G2"));
     }
 
     // ---- refusals: nothing changes ----
