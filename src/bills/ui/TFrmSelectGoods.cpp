@@ -77,7 +77,7 @@ TFrmSelectGoods::TFrmSelectGoods(const Database& db, const Caller& caller, QWidg
     split->addWidget(TreeView1);
     split->addWidget(DBGridEh1);
     split->setStretchFactor(1, 1);
-    split->setSizes({ 200, 780 });
+    split->setSizes({ 180, 800 });
     top->addWidget(split, 1);
 
     PopupMenu1 = new QMenu(this);
