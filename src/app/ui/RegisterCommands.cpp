@@ -6,6 +6,7 @@ void RegisterOptionCommands();
 void RegisterCustAccountCommands();
 void RegisterTreeTypeCommands();
 void RegisterGoodsCommands();
+void RegisterBillCommands();
 
 void RegisterAllCommands()
 {
@@ -14,4 +15,5 @@ void RegisterAllCommands()
     RegisterCustAccountCommands();
     RegisterTreeTypeCommands();
     RegisterGoodsCommands();
+    RegisterBillCommands();
 }

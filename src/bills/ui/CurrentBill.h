@@ -10,6 +10,12 @@ inline QString& storage()
     static QString code;
     return code;
 }
-inline void set(const QString& billcode) { storage() = billcode; }
-inline QString get() { return storage(); }
+inline void set(const QString& billcode)
+{
+    storage() = billcode;
+}
+inline QString get()
+{
+    return storage();
+}
 } // namespace CurrentBill

@@ -1,0 +1,655 @@
+#include "ScriptedPrompter.h"
+#include "TestDb.h"
+#include "app/IniFile.h"
+#include "app/Session.h"
+#include "app/TDMSoftinfo.h"
+#include "app/ui/CommandRegistry.h"
+#include "app/ui/DataGrid.h"
+#include "app/ui/DataGridModel.h"
+#include "app/ui/Pickers.h"
+#include "app/ui/WindowHost.h"
+#include "bills/TdmBill.h"
+#include "bills/TdmBillType.h"
+#include "bills/ui/CurrentBill.h"
+#include "bills/ui/TFrmAddBill.h"
+#include "bills/ui/TFrmBillType.h"
+#include "bills/ui/TFrmSetBillType.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
+#include <QtTest>
+#include <memory>
+
+void RegisterBillCommands();
+
+namespace {
+template <typename T> T* child(QWidget* w, const char* name)
+{
+    T* c = w->findChild<T*>(QLatin1String(name));
+    if (!c)
+        qFatal("no child %s", name);
+    return c;
+}
+
+void closeAll()
+{
+    QList<QPointer<QWidget>> open;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<QDialog*>(w))
+            open << w;
+    for (const QPointer<QWidget>& w : std::as_const(open))
+        delete w.data();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+QString today()
+{
+    return QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
+}
+} // namespace
+
+class TestBillEditor : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestDb> m_t;
+    std::unique_ptr<IniFile> m_ini;
+    std::unique_ptr<ScriptedPrompter> m_p;
+    QStringList m_pickerCalls;
+    QStringList m_pickerResult;
+
+    const Database& db() const { return m_t->db(); }
+
+    template <typename W> W* run(const QString& name)
+    {
+        QPointer<QDialog> before = WindowHost::lastOpened();
+        if (!CommandRegistry::run(name, nullptr))
+            qFatal("no command %s", qPrintable(name));
+        QDialog* d = WindowHost::lastOpened();
+        return d == before ? nullptr : qobject_cast<W*>(d);
+    }
+    QVariant scalar(const QString& sql, const QVariantList& params = {}) const { return ScalarSql(db(), sql, params); }
+    int count(const QString& table) const
+    {
+        return scalar(QStringLiteral("select count(*) from %1").arg(table)).toInt();
+    }
+    void goods(const QString& code, const QString& name, const char* inprice, const char* outprice,
+        const QString& barcode = QString(), const char* inlimit = "0", const char* outlimit = "0") const
+    {
+        ExecSql(db(),
+            QStringLiteral("insert into tGoods (goodscode, goodsname, units, barcode, inprice, outprice, inpricelimit, "
+                           "outpricelimit, goodscategory) values (?, ?, '个', ?, ?, ?, ?, ?, '原材料')"),
+            { code, name, barcode, Money(inprice).toVariant(), Money(outprice).toVariant(), Money(inlimit).toVariant(),
+                Money(outlimit).toVariant() });
+    }
+    void setOption(bool fuchuku, bool memoryPrice = false) const
+    {
+        TDMSoftinfo info(db());
+        SoftOptions o = info.load();
+        o.fuchuku = fuchuku;
+        o.memoryPrice = memoryPrice;
+        info.save(o);
+    }
+    // A new bill of the kind with its header filled in (depot 总仓, person 张三, the partner given).
+    TFrmAddBill* newBill(const QString& action, const QString& partner)
+    {
+        auto* e = run<TFrmAddBill>(action);
+        if (!e)
+            qFatal("no editor for %s", qPrintable(action));
+        child<QComboBox>(e, "ComboDepot")->setCurrentText(QStringLiteral("总仓"));
+        if (!partner.isEmpty())
+            child<QComboBox>(e, "ComboCust")->setCurrentText(partner);
+        child<QComboBox>(e, "ComboUser")->setCurrentText(QStringLiteral("张三"));
+        return e;
+    }
+    static void setCell(TFrmAddBill* e, int row, const QString& field, const QVariant& v)
+    {
+        DataGridModel* m = e->grid()->gridModel();
+        const int col = m->columnOf(field);
+        QVERIFY2(col >= 0, qPrintable(field));
+        QVERIFY(m->setData(m->index(row, col), v));
+    }
+    static QVariant cell(TFrmAddBill* e, int row, const QString& field) { return e->grid()->value(row, field); }
+    void barcode(TFrmAddBill* e, const QString& text)
+    {
+        child<QAction>(e, "actBarCode")->trigger();
+        auto* box = child<QLineEdit>(e, "EditBarCode");
+        box->setText(text);
+        QTest::keyClick(box, Qt::Key_Return);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        WindowHost::setNonBlocking(true);
+        RegisterBillCommands();
+        Pickers::GoodsPicker
+            = [this](QWidget*, const QString& callerName, const QString& kindName, const QString& depot,
+                  const QString& partner, std::function<void(const QStringList&)> picked) {
+                  m_pickerCalls << QStringList { callerName, kindName, depot, partner }.join(u'|');
+                  picked(m_pickerResult);
+              };
+    }
+    void cleanupTestCase() { Pickers::GoodsPicker = nullptr; }
+
+    void init()
+    {
+        m_t = std::make_unique<TestDb>();
+        m_ini = std::make_unique<IniFile>(QDir(m_t->programFolder()).filePath(QStringLiteral("Config.ini")));
+        Session::current().db = m_t->db();
+        Session::current().config = m_ini.get();
+        Session::current().userName = QStringLiteral("admin");
+        Session::current().showMoney = true;
+        m_p = std::make_unique<ScriptedPrompter>();
+        m_pickerCalls.clear();
+        m_pickerResult.clear();
+        CurrentBill::set(QString());
+        for (const auto& [type, code, name] : { std::tuple { "depot", "01", "总仓" }, { "depot", "02", "分仓" },
+                 { "employee", "01", "张三" }, { "department", "01", "生产部" } })
+            ExecSql(db(), QStringLiteral("insert into tType (\"type\", code, \"name\") values (?, ?, ?)"),
+                { QString::fromUtf8(type), QString::fromUtf8(code), QString::fromUtf8(name) });
+        ExecSql(db(), QStringLiteral("insert into tCustom (custcode, custname) values ('001', '供应商甲')"));
+        ExecSql(db(), QStringLiteral("insert into tCustom (custcode, custname) values ('002', '客户乙')"));
+        ExecSql(db(), QStringLiteral("insert into tAccount (\"name\", startmoney) values ('现金', 0)"));
+        goods(QStringLiteral("G1"), QStringLiteral("螺丝"), "3", "5", QStringLiteral("6901"), "0", "4");
+        goods(QStringLiteral("G2"), QStringLiteral("螺母"), "2.5", "4", QStringLiteral("6902"), "3", "0");
+    }
+
+    void cleanup()
+    {
+        QVERIFY2(m_p->unexpected.isEmpty(), qPrintable(m_p->unexpected.join(u'\n')));
+        QCOMPARE(m_p->pendingAnswers(), 0);
+        closeAll();
+        m_p.reset();
+        Session::current().config = nullptr;
+        Session::current().db = Database();
+        m_ini.reset();
+        m_t.reset();
+    }
+
+    // The road of one purchase receipt: number, lines from the picker and from a barcode, a paid
+    // amount, save, audit at once; payment, journal and stock as stored.
+    void purchaseReceiptRoad()
+    {
+        auto* e = run<TFrmAddBill>(QStringLiteral("AddStockBill"));
+        QVERIFY(e);
+        QCOMPARE(TFrmAddBill::current(), e);
+        const QString number = QStringLiteral("CG") + today() + QStringLiteral("0001");
+        QCOMPARE(child<QLabel>(e, "PanelBH")->text(), number);
+        QCOMPARE(e->windowTitle(), QStringLiteral("采购入库单"));
+        QCOMPARE(child<QLabel>(e, "lblBillCaption")->text(), QStringLiteral("采购入库单"));
+        QCOMPARE(child<QLabel>(e, "lblCustName")->text(), QStringLiteral("供 应 商:"));
+        QCOMPARE(child<QLineEdit>(e, "EditMaker")->text(), QStringLiteral("admin"));
+        QVERIFY(child<QComboBox>(e, "ComboCust")->findText(QStringLiteral("供应商甲")) >= 0);
+        QVERIFY(child<QComboBox>(e, "cbbAccount")->findText(QStringLiteral("现金")) >= 0);
+        QVERIFY(!child<QPushButton>(e, "BtnCheck")->isVisibleTo(e));
+        QVERIFY(child<QGroupBox>(e, "PanelPay")->isVisibleTo(e));
+        QVERIFY(child<QPushButton>(e, "BtnRelation")->isVisibleTo(e));
+        QVERIFY(child<QToolButton>(e, "BtnSelectCust")->isVisibleTo(e));
+
+        // F2 without a depot is refused; then the picker gets the kind, depot and partner.
+        m_pickerResult = { QStringLiteral("G1") };
+        e->addgoodsExecute();
+        QCOMPARE(m_p->lastText(), QStringLiteral("请选择仓库！"));
+        QVERIFY(m_pickerCalls.isEmpty());
+        child<QComboBox>(e, "ComboDepot")->setCurrentText(QStringLiteral("总仓"));
+        child<QComboBox>(e, "ComboCust")->setCurrentText(QStringLiteral("供应商甲"));
+        child<QComboBox>(e, "ComboUser")->setCurrentText(QStringLiteral("张三"));
+        e->addgoodsExecute();
+        QCOMPARE(m_pickerCalls, QStringList { QStringLiteral("FrmAddBill|采购入库|总仓|供应商甲") });
+        QCOMPARE(e->grid()->rowCount(), 1);
+        QCOMPARE(cell(e, 0, QStringLiteral("price")).toDouble(), 3.0);
+        QCOMPARE(cell(e, 0, QStringLiteral("goodsname")).toString(), QStringLiteral("螺丝"));
+
+        // A barcode adds the second goods; an unknown one is reported; a goods twice is refused.
+        barcode(e, QStringLiteral("6902"));
+        QCOMPARE(e->grid()->rowCount(), 2);
+        QCOMPARE(cell(e, 1, QStringLiteral("goodscode")).toString(), QStringLiteral("G2"));
+        QVERIFY(child<QLineEdit>(e, "EditBarCode")->text().isEmpty());
+        barcode(e, QStringLiteral("nope"));
+        QCOMPARE(m_p->lastText(), QStringLiteral("货品条码或编码不存在，请检查货品资料时候有该条码货品！"));
+        child<QLineEdit>(e, "EditBarCode")->setText(QStringLiteral("G1"));
+        QTest::keyClick(child<QLineEdit>(e, "EditBarCode"), Qt::Key_Return);
+        QCOMPARE(m_p->lastText(), QStringLiteral("该商品已选择！"));
+        QCOMPARE(e->grid()->rowCount(), 2);
+
+        setCell(e, 0, QStringLiteral("number"), 10);
+        QCOMPARE(cell(e, 0, QStringLiteral("money")).toDouble(), 30.0);
+        QCOMPARE(child<QLineEdit>(e, "EditBillamt")->text(), QStringLiteral("32.50"));
+        child<QLineEdit>(e, "EditPaidamt")->setText(QStringLiteral("20"));
+        child<QComboBox>(e, "cbbAccount")->setCurrentText(QStringLiteral("现金"));
+
+        m_p->clear();
+        m_p->answer(QMessageBox::Yes); // audit at once
+        m_p->answer(QMessageBox::No); // no print
+        child<QAction>(e, "Save")->trigger();
+        QCOMPARE(m_p->texts(),
+            (QStringList { QStringLiteral("保存成功!"), QStringLiteral("是否直接进行审核！"),
+                QStringLiteral("审核成功，是否打印单据？") }));
+
+        QCOMPARE(scalar(QStringLiteral("select \"check\" from tBill where billcode = ?"), { number }).toInt(), 1);
+        QCOMPARE(scalar(QStringLiteral("select \"sign\" from tBill where billcode = ?"), { number }).toInt(), 1);
+        QCOMPARE(scalar(QStringLiteral("select custname from tBill where billcode = ?"), { number }).toString(),
+            QStringLiteral("供应商甲"));
+        QCOMPARE(scalar(QStringLiteral("select count(*) from tBillDetail where billcode = ?"), { number }).toInt(), 2);
+        const QString pay = scalar(QStringLiteral("select billcode from tPay")).toString();
+        QVERIFY2(pay.startsWith(QStringLiteral("FK") + today()), qPrintable(pay));
+        QCOMPARE(scalar(QStringLiteral("select \"sign\" from tPay")).toInt(), -1);
+        QCOMPARE(scalar(QStringLiteral("select account from tPay")).toString(), QStringLiteral("现金"));
+        QCOMPARE(scalar(QStringLiteral("select relationbill from tPayDetail where billcode = ?"), { pay }).toString(),
+            number);
+        QCOMPARE(scalar(QStringLiteral("select paymoney from tPayDetail")).toDouble(), 20.0);
+        QCOMPARE(
+            scalar(QStringLiteral("select count(*) from tInOut where billcode = ? and flag = 1"), { number }).toInt(),
+            2);
+        QCOMPARE(
+            scalar(QStringLiteral("select qty from tDepot where goodscode = 'G1' and depotname = '总仓'")).toDouble(),
+            10.0);
+        QCOMPARE(
+            scalar(QStringLiteral("select price from tDepot where goodscode = 'G1' and depotname = '总仓'")).toDouble(),
+            3.0);
+        QCOMPARE(
+            scalar(QStringLiteral("select price from tDepot where goodscode = 'G2' and depotname = '总仓'")).toDouble(),
+            2.5);
+
+        // The editor starts the next bill.
+        QVERIFY(e->isNew());
+        QCOMPARE(child<QLabel>(e, "PanelBH")->text(), QStringLiteral("CG") + today() + QStringLiteral("0002"));
+        QCOMPARE(e->grid()->rowCount(), 0);
+        QCOMPARE(child<QLineEdit>(e, "EditPaidamt")->text(), QStringLiteral("0.00"));
+    }
+
+    void saveChecks_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("no lines") << "AddStockBill"
+                                  << ""
+                                  << "没有明细数据，不能保存!"
+                                  << "提示";
+        QTest::newRow("no partner") << "AddStockBill"
+                                    << "line,nopartner"
+                                    << "请填写往来单位!"
+                                    << "提示";
+        QTest::newRow("no depot") << "AddStockBill"
+                                  << "line,nodepot"
+                                  << "请填写仓库!"
+                                  << "提示";
+        QTest::newRow("no person") << "AddStockBill"
+                                   << "line,nouser"
+                                   << "请填写经办人!"
+                                   << "提示";
+        QTest::newRow("paid without account") << "AddStockBill"
+                                              << "line,paid3"
+                                              << "请选择账户信息！"
+                                              << "提示";
+        QTest::newRow("paid above amount") << "AddStockBill"
+                                           << "line,account,paid100"
+                                           << "支付金额不对！"
+                                           << "提示";
+        QTest::newRow("discount plus paid above amount") << "AddStockBill"
+                                                         << "line,account,paid2,discount2"
+                                                         << "支付金额不对！"
+                                                         << "提示";
+        QTest::newRow("purchase limit") << "AddStockBill"
+                                        << "line2,price4"
+                                        << "螺母(G2)采购价格4大于采购限价3!\n请重新输入采购价格，再保存单据！"
+                                        << "提示";
+        QTest::newRow("sales limit") << "AddSaleBill"
+                                     << "line,fuchuku,price3.5"
+                                     << "螺丝(G1)销售价格3.5小于销售限价4!\n请重新输入销售价格，再保存单据！"
+                                     << "提示";
+        QTest::newRow("short stock, every line in one message")
+            << "AddSaleBill"
+            << "line,line2"
+            << "货品螺丝(G1)库存数量不足！该货品库存数量为0,您所要求的出库数量为1\n"
+               "货品螺母(G2)库存数量不足！该货品库存数量为0,您所要求的出库数量为1\n"
+            << "错误";
+    }
+    // Every refused save names its reason and writes nothing: no bill, no payment, no price.
+    void saveChecks()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, setup);
+        QFETCH(QString, message);
+        QFETCH(QString, title);
+        const QStringList steps = setup.split(u',', Qt::SkipEmptyParts);
+        if (steps.contains(QStringLiteral("fuchuku")))
+            setOption(true);
+        const bool sale = action.contains(QStringLiteral("Sale"));
+        auto* e = newBill(action, sale ? QStringLiteral("客户乙") : QStringLiteral("供应商甲"));
+        for (const QString& s : steps) {
+            if (s == u"line")
+                QVERIFY(e->AddLineByCode(QStringLiteral("G1")));
+            else if (s == u"line2")
+                QVERIFY(e->AddLineByCode(QStringLiteral("G2")));
+            else if (s == u"nopartner")
+                child<QComboBox>(e, "ComboCust")->setCurrentText(QString());
+            else if (s == u"nodepot")
+                child<QComboBox>(e, "ComboDepot")->setCurrentText(QString());
+            else if (s == u"nouser")
+                child<QComboBox>(e, "ComboUser")->setCurrentText(QString());
+            else if (s == u"account")
+                child<QComboBox>(e, "cbbAccount")->setCurrentText(QStringLiteral("现金"));
+            else if (s.startsWith(u"paid"))
+                child<QLineEdit>(e, "EditPaidamt")->setText(s.mid(4));
+            else if (s.startsWith(u"discount"))
+                child<QLineEdit>(e, "EditDisamt")->setText(s.mid(8));
+            else if (s.startsWith(u"price"))
+                setCell(e, e->grid()->rowCount() - 1, QStringLiteral("price"), s.mid(5).toDouble());
+        }
+        m_p->clear();
+        e->SaveExecute();
+        QCOMPARE(m_p->lastText(), message);
+        QCOMPARE(m_p->lastTitle(), title);
+        QCOMPARE(count(QStringLiteral("tBill")), 0);
+        QCOMPARE(count(QStringLiteral("tBillDetail")), 0);
+        QCOMPARE(count(QStringLiteral("tPay")), 0);
+        QCOMPARE(count(QStringLiteral("tMemoryPrice")), 0);
+        QVERIFY(e->isVisible() || WindowHost::nonBlocking());
+        QCOMPARE(TFrmAddBill::current(), e);
+    }
+
+    // Passing cases of the same checks: negative issue allowed, a price exactly at the sales
+    // limit, paid and discount 0 need no account and make no payment.
+    void savesWhenAllowed()
+    {
+        setOption(true);
+        auto* e = newBill(QStringLiteral("AddSaleBill"), QStringLiteral("客户乙"));
+        QVERIFY(e->AddLineByCode(QStringLiteral("G1")));
+        QVERIFY(e->AddLineByCode(QStringLiteral("G2")));
+        setCell(e, 0, QStringLiteral("price"), 4.0);
+        m_p->answer(QMessageBox::No);
+        e->SaveExecute();
+        QCOMPARE(m_p->texts(), (QStringList { QStringLiteral("保存成功!"), QStringLiteral("是否直接进行审核！") }));
+        const QString code = QStringLiteral("XS") + today() + QStringLiteral("0001");
+        QCOMPARE(scalar(QStringLiteral("select \"sign\" from tBill where billcode = ?"), { code }).toInt(), -1);
+        QCOMPARE(count(QStringLiteral("tPay")), 0);
+        // Every line's price is remembered for the kind and partner.
+        QCOMPARE(scalar(QStringLiteral("select price from tMemoryPrice where billtype = '销售出库' and "
+                                       "custname = '客户乙' and goodscode = 'G1'"))
+                     .toDouble(),
+            4.0);
+        // Prices are remembered and offered again when the option is on.
+        setOption(true, true);
+        closeAll();
+        auto* e2 = newBill(QStringLiteral("AddSaleBill"), QStringLiteral("客户乙"));
+        QVERIFY(e2->AddLineByCode(QStringLiteral("G1")));
+        QCOMPARE(cell(e2, 0, QStringLiteral("price")).toDouble(), 4.0);
+    }
+
+    // A number taken by another workstation meanwhile: the next one, on the header and the lines.
+    void duplicateNumberRenumbered()
+    {
+        auto* e = newBill(QStringLiteral("AddStockBill"), QStringLiteral("供应商甲"));
+        QVERIFY(e->AddLineByCode(QStringLiteral("G1")));
+        QVERIFY(e->AddLineByCode(QStringLiteral("G2")));
+        const QString taken = QStringLiteral("CG") + today() + QStringLiteral("0001");
+        ExecSql(db(), QStringLiteral("insert into tBill (billcode, billtype, \"check\") values (?, '采购入库', 0)"),
+            { taken });
+        m_p->answer(QMessageBox::No);
+        e->SaveExecute();
+        QCOMPARE(m_p->texts().first(), QStringLiteral("单号重复，请重新保存！"));
+        QVERIFY(m_p->texts().contains(QStringLiteral("保存成功!")));
+        const QString next = QStringLiteral("CG") + today() + QStringLiteral("0002");
+        QCOMPARE(scalar(QStringLiteral("select count(*) from tBillDetail where billcode = ?"), { next }).toInt(), 2);
+        QCOMPARE(scalar(QStringLiteral("select depotname from tBill where billcode = ?"), { next }).toString(),
+            QStringLiteral("总仓"));
+        QCOMPARE(child<QLabel>(e, "PanelBH")->text(), QStringLiteral("CG") + today() + QStringLiteral("0003"));
+    }
+
+    // A depot change of a new bill sets every line again as new: quantity 1, stock of that depot.
+    void depotChangeResetsLines()
+    {
+        auto* e = newBill(QStringLiteral("AddStockBill"), QStringLiteral("供应商甲"));
+        QVERIFY(e->AddLineByCode(QStringLiteral("G1")));
+        QVERIFY(e->AddLineByCode(QStringLiteral("G2")));
+        setCell(e, 0, QStringLiteral("number"), 5);
+        setCell(e, 1, QStringLiteral("number"), 7);
+        setCell(e, 1, QStringLiteral("discount"), 0.5);
+        child<QComboBox>(e, "ComboDepot")->setCurrentText(QStringLiteral("分仓"));
+        for (int r = 0; r < 2; ++r) {
+            QCOMPARE(cell(e, r, QStringLiteral("number")).toDouble(), 1.0);
+            QCOMPARE(cell(e, r, QStringLiteral("discount")).toDouble(), 1.0);
+        }
+        QCOMPARE(child<QLineEdit>(e, "EditBillamt")->text(), QStringLiteral("5.50"));
+    }
+
+    // Edit mode: the saved bill with its payment read-only; audit and un-audit from the button;
+    // an audited bill cannot be saved or deleted.
+    void editAuditAndDelete()
+    {
+        auto* e = newBill(QStringLiteral("AddStockBill"), QStringLiteral("供应商甲"));
+        QVERIFY(e->AddLineByCode(QStringLiteral("G1")));
+        setCell(e, 0, QStringLiteral("number"), 4);
+        child<QLineEdit>(e, "EditPaidamt")->setText(QStringLiteral("10"));
+        child<QLineEdit>(e, "EditDisamt")->setText(QStringLiteral("2"));
+        child<QComboBox>(e, "cbbAccount")->setCurrentText(QStringLiteral("现金"));
+        m_p->answer(QMessageBox::No);
+        e->SaveExecute();
+        closeAll();
+        const QString code = QStringLiteral("CG") + today() + QStringLiteral("0001");
+
+        CurrentBill::set(code);
+        auto* ed = run<TFrmAddBill>(QStringLiteral("EditStockBill"));
+        QVERIFY(ed);
+        QVERIFY(!ed->isNew());
+        QCOMPARE(ed->windowTitle(), QStringLiteral("采购入库单【未审核】"));
+        auto* check = child<QPushButton>(ed, "BtnCheck");
+        QVERIFY(check->isVisibleTo(ed));
+        QCOMPARE(check->text(), QStringLiteral("审核"));
+        QCOMPARE(child<QLabel>(ed, "PanelBH")->text(), code);
+        QCOMPARE(child<QComboBox>(ed, "ComboCust")->currentText(), QStringLiteral("供应商甲"));
+        QCOMPARE(child<QLineEdit>(ed, "EditBillamt")->text(), QStringLiteral("12.00"));
+        QCOMPARE(child<QLineEdit>(ed, "EditPaidamt")->text(), QStringLiteral("10.00"));
+        QCOMPARE(child<QLineEdit>(ed, "EditDisamt")->text(), QStringLiteral("2.00"));
+        QVERIFY(child<QLineEdit>(ed, "EditPaidamt")->isReadOnly());
+        QCOMPARE(child<QLineEdit>(ed, "EditPayamt")->text(), QStringLiteral("0.00"));
+
+        // A change is saved on the same bill and makes no second payment.
+        setCell(ed, 0, QStringLiteral("number"), 3);
+        child<QLineEdit>(ed, "EditMemo")->setText(QStringLiteral("改过"));
+        m_p->clear();
+        ed->SaveExecute();
+        QCOMPARE(m_p->texts(), QStringList { QStringLiteral("保存成功!") });
+        QCOMPARE(
+            scalar(QStringLiteral("select \"number\" from tBillDetail where billcode = ?"), { code }).toDouble(), 3.0);
+        QCOMPARE(scalar(QStringLiteral("select \"memo\" from tBill where billcode = ?"), { code }).toString(),
+            QStringLiteral("改过"));
+        QCOMPARE(count(QStringLiteral("tPay")), 1);
+
+        // Audit from the button; the bill then has a payment, so un-audit is refused.
+        m_p->answer(QMessageBox::No);
+        check->click();
+        QCOMPARE(ed->windowTitle(), QStringLiteral("采购入库单【已审核】"));
+        QCOMPARE(check->text(), QStringLiteral("反审"));
+        m_p->clear();
+        ed->SaveExecute();
+        QCOMPARE(m_p->texts(), QStringList { QStringLiteral("此单据已经审核，不允许修改！") });
+        check->click();
+        QCOMPARE(m_p->lastText(), QStringLiteral("该单据有收付款记录,不能反审！"));
+        QCOMPARE(ed->windowTitle(), QStringLiteral("采购入库单【已审核】"));
+        closeAll();
+
+        m_p->clear();
+        CommandRegistry::run(QStringLiteral("DelStockBill"), nullptr);
+        QCOMPARE(m_p->texts(), QStringList { QStringLiteral("已审核单据不允许删除!") });
+        QCOMPARE(m_p->lastTitle(), QStringLiteral("提示"));
+        QCOMPARE(scalar(QStringLiteral("select count(*) from tBill where billcode = ?"), { code }).toInt(), 1);
+    }
+
+    // Un-audit from the button of a bill without payment, then deletion after confirmation.
+    void unAuditThenDelete()
+    {
+        auto* e = newBill(QStringLiteral("AddInBill"), QStringLiteral("供应商甲"));
+        QVERIFY(!child<QGroupBox>(e, "PanelPay")->isVisibleTo(e));
+        QVERIFY(e->AddLineByCode(QStringLiteral("G1")));
+        m_p->answer(QMessageBox::Yes);
+        m_p->answer(QMessageBox::No);
+        e->SaveExecute();
+        closeAll();
+        const QString code = QStringLiteral("QR") + today() + QStringLiteral("0001");
+        QCOMPARE(scalar(QStringLiteral("select \"check\" from tBill where billcode = ?"), { code }).toInt(), 1);
+        CurrentBill::set(code);
+        auto* ed = run<TFrmAddBill>(QStringLiteral("EditInBill"));
+        QVERIFY(ed);
+        child<QPushButton>(ed, "BtnCheck")->click();
+        QCOMPARE(ed->windowTitle(), QStringLiteral("其他入库单【未审核】"));
+        QCOMPARE(scalar(QStringLiteral("select \"check\" from tBill where billcode = ?"), { code }).toInt(), 0);
+        QCOMPARE(scalar(QStringLiteral("select qty from tDepot where goodscode = 'G1'")).toDouble(), 0.0);
+        closeAll();
+
+        m_p->answer(QMessageBox::No);
+        CommandRegistry::run(QStringLiteral("DelInBill"), nullptr);
+        QCOMPARE(scalar(QStringLiteral("select count(*) from tBill where billcode = ?"), { code }).toInt(), 1);
+        m_p->answer(QMessageBox::Yes);
+        CommandRegistry::run(QStringLiteral("DelInBill"), nullptr);
+        QCOMPARE(m_p->lastText(), QStringLiteral("您确定要删除这条记录吗？"));
+        QCOMPARE(scalar(QStringLiteral("select count(*) from tBill where billcode = ?"), { code }).toInt(), 0);
+        QCOMPARE(scalar(QStringLiteral("select count(*) from tBillDetail where billcode = ?"), { code }).toInt(), 0);
+    }
+
+    // Kinds decide the partner field: a stock count has none, a department issue offers the
+    // departments, a transfer the depots.
+    void partnerFieldByKind()
+    {
+        auto* count = run<TFrmAddBill>(QStringLiteral("AddPandian"));
+        QVERIFY(!child<QComboBox>(count, "ComboCust")->isVisibleTo(count));
+        QVERIFY(!child<QToolButton>(count, "BtnSelectCust")->isVisibleTo(count));
+        QVERIFY(!child<QPushButton>(count, "BtnRelation")->isVisibleTo(count));
+        closeAll();
+        auto* issue = run<TFrmAddBill>(QStringLiteral("AddLingliao"));
+        QCOMPARE(child<QComboBox>(issue, "ComboCust")->findText(QStringLiteral("生产部")), 0);
+        closeAll();
+        auto* transfer = run<TFrmAddBill>(QStringLiteral("AddDiaobo"));
+        QVERIFY(child<QComboBox>(transfer, "ComboCust")->findText(QStringLiteral("分仓")) >= 0);
+        QCOMPARE(child<QLabel>(transfer, "PanelBH")->text(), QStringLiteral("DB") + today() + QStringLiteral("0001"));
+        closeAll();
+        QVERIFY(!run<TFrmAddBill>(QStringLiteral("AddSplitBill")));
+    }
+
+    // Lines are deleted at once when one is chosen, after a question when several are.
+    void deleteLines()
+    {
+        auto* e = newBill(QStringLiteral("AddStockBill"), QStringLiteral("供应商甲"));
+        QVERIFY(e->AddLineByCode(QStringLiteral("G1")));
+        QVERIFY(e->AddLineByCode(QStringLiteral("G2")));
+        e->grid()->setCurrentRow(0);
+        e->grid()->clearSelection();
+        child<QAction>(e, "delgoods")->trigger();
+        QCOMPARE(e->grid()->rowCount(), 1);
+        QCOMPARE(cell(e, 0, QStringLiteral("goodscode")).toString(), QStringLiteral("G2"));
+        QVERIFY(e->AddLineByCode(QStringLiteral("G1")));
+        child<QAction>(e, "SelectAll")->trigger();
+        m_p->answer(QMessageBox::Cancel);
+        child<QAction>(e, "delgoods")->trigger();
+        QCOMPARE(m_p->lastText(), QStringLiteral("你确认删除2吗？"));
+        QCOMPARE(e->grid()->rowCount(), 2);
+        m_p->answer(QMessageBox::Ok);
+        child<QAction>(e, "delgoods")->trigger();
+        QCOMPARE(e->grid()->rowCount(), 0);
+        QCOMPARE(child<QLineEdit>(e, "EditBillamt")->text(), QStringLiteral("0.00"));
+    }
+
+    // The window size goes to Config.ini, with the smallest sizes as floors.
+    void formSizeRemembered()
+    {
+        auto* e = run<TFrmAddBill>(QStringLiteral("AddStockBill"));
+        e->resize(1000, 650);
+        e->reject();
+        QCOMPARE(m_ini->readString(QStringLiteral("FormSize"), QStringLiteral("width")), QStringLiteral("1000"));
+        QCOMPARE(m_ini->readString(QStringLiteral("FormSize"), QStringLiteral("height")), QStringLiteral("650"));
+        closeAll();
+        auto* e2 = run<TFrmAddBill>(QStringLiteral("AddStockBill"));
+        QCOMPARE(e2->size(), QSize(1000, 650));
+        e2->setMinimumSize(100, 100);
+        e2->resize(600, 400);
+        e2->reject();
+        QCOMPARE(m_ini->readString(QStringLiteral("FormSize"), QStringLiteral("width")), QStringLiteral("700"));
+        QCOMPARE(m_ini->readString(QStringLiteral("FormSize"), QStringLiteral("height")), QStringLiteral("480"));
+    }
+
+    void kindSettings_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("logo");
+        QTest::addColumn<int>("ticks"); // bits: 1 原材料, 2 半成品, 4 成品
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("empty caption") << ""
+                                       << "CG" << 7 << "单据标题不能为空！"
+                                       << "";
+        QTest::newRow("one letter") << "入库"
+                                    << "C" << 7 << "单据标识长度必须为2位！"
+                                    << "";
+        QTest::newRow("three letters") << "入库"
+                                       << "CGX" << 7 << "单据标识长度必须为2位！"
+                                       << "";
+        QTest::newRow("nothing ticked") << "入库"
+                                        << "CG" << 0 << "显示类型至少要选择一项！"
+                                        << "";
+        QTest::newRow("one Chinese character") << "入库"
+                                               << "采" << 4 << "保存成功！"
+                                               << "'成品'";
+        QTest::newRow("all three") << " 入库 "
+                                   << "CG" << 7 << "保存成功！"
+                                   << "'原材料','半成品','成品'";
+    }
+    // The kind list opens the settings of a kind; the checks in their order; a save stores the
+    // trimmed texts and the ticked kinds.
+    void kindSettings()
+    {
+        QFETCH(QString, caption);
+        QFETCH(QString, logo);
+        QFETCH(int, ticks);
+        QFETCH(QString, message);
+        QFETCH(QString, stored);
+        auto* list = run<TFrmBillType>(QStringLiteral("SetBillType"));
+        QVERIFY(list);
+        QCOMPARE(list->windowTitle(), QStringLiteral("单据列表"));
+        QCOMPARE(list->grid()->rowCount(), 13);
+        int row = -1;
+        for (int r = 0; r < list->grid()->rowCount(); ++r)
+            if (list->grid()->value(r, QStringLiteral("name")).toString() == u"采购入库")
+                row = r;
+        QVERIFY(row >= 0);
+        list->grid()->setCurrentRow(row);
+        list->EditCurrent();
+        auto* dlg = qobject_cast<TFrmSetBillType*>(WindowHost::lastOpened());
+        QVERIFY(dlg);
+        QCOMPARE(dlg->windowTitle(), QStringLiteral("采购入库"));
+        QCOMPARE(child<QLineEdit>(dlg, "EditCaption")->text(), QStringLiteral("采购入库单"));
+        QVERIFY(child<QCheckBox>(dlg, "CBZero")->isChecked());
+        child<QLineEdit>(dlg, "EditCaption")->setText(caption);
+        child<QLineEdit>(dlg, "EditLogo")->setText(logo);
+        child<QCheckBox>(dlg, "CBYuancailiao")->setChecked(ticks & 1);
+        child<QCheckBox>(dlg, "CBBanchengpin")->setChecked(ticks & 2);
+        child<QCheckBox>(dlg, "CBChengpin")->setChecked(ticks & 4);
+        child<QCheckBox>(dlg, "CBZero")->setChecked(false);
+        child<QPushButton>(dlg, "Save")->click();
+        QCOMPARE(m_p->lastText(), message);
+        const auto kind = TdmBillType(db()).KindByName(QStringLiteral("采购入库"));
+        if (stored.isEmpty()) {
+            QCOMPARE(kind->logo, QStringLiteral("CG"));
+            QCOMPARE(kind->showDepot, 0);
+        } else {
+            QCOMPARE(kind->showCategory, stored);
+            QCOMPARE(kind->caption, caption.trimmed());
+            QCOMPARE(kind->logo, logo);
+            QCOMPARE(kind->showDepot, 1);
+        }
+    }
+};
+
+QTEST_MAIN(TestBillEditor)
+#include "tst_bill_editor.moc"
