@@ -31,7 +31,4 @@ struct BillKind {
     bool isSale() const { return name.contains(QStringLiteral("销售")); }
     bool isTransfer() const { return name == QStringLiteral("仓库调拨"); }
     bool isProduction() const { return name == QStringLiteral("生产加工"); }
-    // A payment made from the editor is a payment ("FK") for kinds that bring goods in,
-    // a receipt ("SK") otherwise.
-    QString paymentPrefix() const { return sign == 1 ? QStringLiteral("FK") : QStringLiteral("SK"); }
 };

@@ -705,7 +705,6 @@ private slots:
 
         const BillKind cg = kind("采购入库");
         QVERIFY(cg.hasPaymentBox() && cg.isPurchase() && !cg.isSale() && cg.hasPartner());
-        QCOMPARE(cg.paymentPrefix(), QStringLiteral("FK"));
         QVERIFY(!kind("其他入库").hasPaymentBox());
         QVERIFY(kind("销售订单").isSale());
         QVERIFY(!kind("库存盘点").hasPartner());

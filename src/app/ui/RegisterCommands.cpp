@@ -7,6 +7,7 @@ void RegisterCustAccountCommands();
 void RegisterTreeTypeCommands();
 void RegisterGoodsCommands();
 void RegisterBillCommands();
+void RegisterBillBrowseCommands();
 
 void RegisterAllCommands()
 {
@@ -16,4 +17,5 @@ void RegisterAllCommands()
     RegisterTreeTypeCommands();
     RegisterGoodsCommands();
     RegisterBillCommands();
+    RegisterBillBrowseCommands();
 }
