@@ -6,6 +6,7 @@ void RegisterOptionCommands();
 void RegisterCustAccountCommands();
 void RegisterTreeTypeCommands();
 void RegisterGoodsCommands();
+void RegisterMoneyCommands();
 void RegisterBillCommands();
 void RegisterBillBrowseCommands();
 
@@ -16,6 +17,7 @@ void RegisterAllCommands()
     RegisterCustAccountCommands();
     RegisterTreeTypeCommands();
     RegisterGoodsCommands();
+    RegisterMoneyCommands();
     RegisterBillCommands();
     RegisterBillBrowseCommands();
 }
