@@ -538,6 +538,48 @@ private slots:
         QVERIFY(!run<TFrmAddBill>(QStringLiteral("AddSplitBill")));
     }
 
+    // An order import starts the bill with the order's header, its open lines and the relation; a
+    // bill not made from an order ("相关单据：" alone) stores none.
+    void relationFromOrder()
+    {
+        auto* e = newBill(QStringLiteral("AddStockBill"), QStringLiteral("供应商甲"));
+        BillHeader order;
+        order.billcode = QStringLiteral("CD202401020003");
+        order.depotname = QStringLiteral("分仓");
+        order.custname = QStringLiteral("供应商甲");
+        order.user = QStringLiteral("张三");
+        BillLine l;
+        l.goodscode = QStringLiteral("G1");
+        l.goodsname = QStringLiteral("螺丝");
+        l.price = Money("2.5");
+        l.number = 30;
+        l.discount = 1;
+        e->StartFromOrder(order, { l });
+        QCOMPARE(child<QComboBox>(e, "ComboDepot")->currentText(), QStringLiteral("分仓"));
+        QCOMPARE(child<QLabel>(e, "lblRelationBill")->text(), QStringLiteral("相关单据：CD202401020003"));
+        QCOMPARE(cell(e, 0, QStringLiteral("money")).toDouble(), 75.0);
+        m_p->answer(QMessageBox::No);
+        e->SaveExecute();
+        QCOMPARE(m_p->texts().first(), QStringLiteral("保存成功!"));
+        QCOMPARE(child<QLabel>(e, "lblRelationBill")->text(), QStringLiteral("相关单据："));
+        child<QComboBox>(e, "ComboDepot")->setCurrentText(QStringLiteral("总仓"));
+        child<QComboBox>(e, "ComboUser")->setCurrentText(QStringLiteral("张三"));
+        child<QComboBox>(e, "ComboCust")->setCurrentText(QStringLiteral("供应商甲"));
+        QVERIFY(e->AddLineByCode(QStringLiteral("G2")));
+        m_p->clear();
+        m_p->answer(QMessageBox::No);
+        e->SaveExecute();
+        QCOMPARE(m_p->texts().first(), QStringLiteral("保存成功!"));
+        QCOMPARE(scalar(QStringLiteral("select relationbill from tBill where billcode = ?"),
+                     { QStringLiteral("CG") + today() + QStringLiteral("0001") })
+                     .toString(),
+            QStringLiteral("CD202401020003"));
+        QCOMPARE(scalar(QStringLiteral("select coalesce(relationbill, '') from tBill where billcode = ?"),
+                     { QStringLiteral("CG") + today() + QStringLiteral("0002") })
+                     .toString(),
+            QString());
+    }
+
     // Lines are deleted at once when one is chosen, after a question when several are.
     void deleteLines()
     {
