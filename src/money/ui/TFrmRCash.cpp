@@ -55,7 +55,7 @@ TFrmRCash::TFrmRCash(const Database& db, QWidget* parent)
     setObjectName(QStringLiteral("FrmRCash"));
     setWindowTitle(QStringLiteral("往来账务"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    resize(1000, 600);
+    resize(1080, 600);
 
     auto* tools = new QToolBar(this);
     tools->setObjectName(QStringLiteral("ToolBar1"));

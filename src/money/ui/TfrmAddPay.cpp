@@ -125,7 +125,7 @@ TfrmAddPay::TfrmAddPay(const Database& db, int sign, const QString& billcode, QW
     PanRQ = new QPushButton(head);
     PanRQ->setObjectName(QStringLiteral("PanRQ"));
     PanRQ->setToolTip(QStringLiteral("修改日期"));
-    PanRQ->setFlat(true);
+    PanRQ->setMinimumWidth(120);
     PanRQ->setAutoDefault(false);
     PanRQ->setCursor(Qt::PointingHandCursor);
     connect(PanRQ, &QPushButton::clicked, this, &TfrmAddPay::PanRQClick);
@@ -410,6 +410,15 @@ void TfrmAddPay::actSaveExecute()
     m_doc.header = doc.header;
     m_isNew = false;
     PanelBH->setText(m_doc.header.billcode);
+    // The items' settled and open amounts now count this document's lines.
+    try {
+        if (std::optional<PayDocument> stored = m_dm.LoadPayment(m_doc.header.billcode)) {
+            m_doc.lines = stored->lines;
+            showLines();
+        }
+    } catch (const DbError& e) {
+        qWarning("%s", qPrintable(e.message()));
+    }
     Prompter::instance().inform(this, QStringLiteral("保存成功!"));
     emit saved(m_doc.header.billcode);
 }

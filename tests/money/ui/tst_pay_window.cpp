@@ -6,6 +6,7 @@
 #include "app/ui/DataGridModel.h"
 #include "app/ui/FindAction.h"
 #include "app/ui/TFrmMain.h"
+#include "app/ui/TFrmSelectDate.h"
 #include "app/ui/WindowHost.h"
 #include "money/TdmPay.h"
 #include "money/ui/CurrentPayment.h"
@@ -16,6 +17,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
@@ -461,6 +463,29 @@ private slots:
         w->grid()->setCurrentRow(0);
         child<QAction>(w, "actOpenBill")->trigger();
         QCOMPARE(WindowHost::lastOpened(), before.data());
+    }
+
+    // The date panel opens the date picker, whose choice is stored; after a save the lines show
+    // what is settled with this document.
+    void datePickerAndSettledAmounts()
+    {
+        addPartner(QStringLiteral("KH001"), QStringLiteral("华联超市"));
+        addBill(QStringLiteral("XS0001"), QStringLiteral("销售出库"), QStringLiteral("华联超市"), "100");
+        auto* w = run<TfrmAddPay>(QStringLiteral("AddSKBill"));
+        child<QPushButton>(w, "PanRQ")->click();
+        auto* picker = qobject_cast<TFrmSelectDate*>(WindowHost::lastOpened());
+        QVERIFY(picker);
+        const QDate day = QDate::currentDate().addDays(-3);
+        picker->calendar()->setSelectedDate(day);
+        picker->SelectExecute();
+        QCOMPARE(child<QPushButton>(w, "PanRQ")->text(), day.toString(QStringLiteral("yyyy-MM-dd")));
+        fillHeader(w, QStringLiteral("华联超市"));
+        allocate(w, QStringLiteral("30"));
+        child<QAction>(w, "actSave")->trigger();
+        QCOMPARE(DateValue(ScalarSql(db(), QStringLiteral("select adddate from tPay"))), day);
+        QCOMPARE(Money(w->grid()->value(0, QStringLiteral("paied"))).toString(2), QStringLiteral("30.00"));
+        QCOMPARE(Money(w->grid()->value(0, QStringLiteral("nopay"))).toString(2), QStringLiteral("70.00"));
+        QCOMPARE(shownPay(w), QStringList({ "XS0001:30.00" }));
     }
 
     // A double click on an adjustment opens the adjustment editor on it.
