@@ -401,21 +401,33 @@ QString TdmPay::insertHeaderRenumbering(PayHeader& h, bool* renumbered) const
 
 void TdmPay::insertLines(const QString& billcode, const QList<PayLine>& lines) const
 {
-    // Many rows a statement: a receipt over thousands of items is one round trip per chunk.
-    for (qsizetype from = 0; from < lines.size(); from += kLineChunk) {
-        const qsizetype n = qMin(kLineChunk, lines.size() - from);
-        QStringList rows;
-        QVariantList params;
+    // PostgreSQL: many rows a statement, so thousands of lines are a few round trips. SQLite has no
+    // round trips; one statement prepared once and run per line is the fastest there.
+    const qsizetype chunk = m_db.isPostgres() ? kLineChunk : 1;
+    QSqlQuery q(m_db.handle());
+    qsizetype prepared = 0;
+    for (qsizetype from = 0; from < lines.size(); from += chunk) {
+        const qsizetype n = qMin(chunk, lines.size() - from);
+        if (n != prepared) {
+            QStringList rows;
+            for (qsizetype i = 0; i < n; ++i)
+                rows << QStringLiteral("(?, ?, ?, ?, ?)");
+            if (!q.prepare(QStringLiteral("insert into tPayDetail (billcode, relationbill, paymoney, freemoney, "
+                                          "detailmemo) values %1")
+                               .arg(rows.join(QStringLiteral(", ")))))
+                throw DbError(q.lastError().text());
+            prepared = n;
+        }
         for (qsizetype i = from; i < from + n; ++i) {
             const PayLine& l = lines[i];
-            rows << QStringLiteral("(?, ?, ?, ?, ?)");
-            params << billcode << l.relationbill.trimmed() << l.paymoney.toVariant() << l.freemoney.toVariant()
-                   << l.detailmemo;
+            q.addBindValue(billcode);
+            q.addBindValue(l.relationbill.trimmed());
+            q.addBindValue(l.paymoney.toVariant());
+            q.addBindValue(l.freemoney.toVariant());
+            q.addBindValue(l.detailmemo);
         }
-        ExecSql(m_db,
-            QStringLiteral("insert into tPayDetail (billcode, relationbill, paymoney, freemoney, detailmemo) values %1")
-                .arg(rows.join(QStringLiteral(", "))),
-            params);
+        if (!q.exec())
+            throw DbError(q.lastError().text());
     }
 }
 
