@@ -2,12 +2,14 @@
 #include "TestDb.h"
 #include "app/IniFile.h"
 #include "app/Session.h"
+#include "app/ui/CommandRegistry.h"
 #include "app/ui/DataGrid.h"
 #include "app/ui/DataGridModel.h"
 #include "app/ui/FindAction.h"
 #include "app/ui/TFrmMain.h"
 #include "app/ui/TFrmSelectDate.h"
 #include "app/ui/WindowHost.h"
+#include "bills/ui/CurrentBill.h"
 #include "money/TdmPay.h"
 #include "money/ui/CurrentPayment.h"
 #include "money/ui/TFrmAddCost.h"
@@ -506,6 +508,21 @@ private slots:
         QVERIFY(!editor->isAddMode());
         QCOMPARE(child<QLineEdit>(editor, "EditBillCode")->text(), QStringLiteral("CC202401010001"));
         QCOMPARE(child<QLineEdit>(editor, "EditSK")->text(), QStringLiteral("200"));
+    }
+
+    // A double click on a bill runs the edit command of its kind on that bill.
+    void openBill()
+    {
+        addPartner(QStringLiteral("KH001"), QStringLiteral("华联超市"));
+        addBill(QStringLiteral("XS0001"), QStringLiteral("销售出库"), QStringLiteral("华联超市"), "100");
+        QStringList opened;
+        CommandRegistry::add(QStringLiteral("EditSaleBill"), [&opened](QWidget*) { opened << CurrentBill::get(); });
+        auto* w = run<TfrmAddPay>(QStringLiteral("AddSKBill"));
+        child<QComboBox>(w, "ComboCust")->setEditText(QStringLiteral("华联超市"));
+        w->grid()->setCurrentRow(0);
+        child<QAction>(w, "actOpenBill")->trigger();
+        CommandRegistry::add(QStringLiteral("EditSaleBill"), {});
+        QCOMPARE(opened, QStringList({ "XS0001" }));
     }
 
     // The payment the bill editor recorded with a purchase is shown, not edited, when reopened.
