@@ -208,6 +208,13 @@ void TFrmAddBill::build()
     ComboDepot = combo("ComboDepot");
     lblRelationBill = new QLabel(QStringLiteral("相关单据："), PanelTop);
     lblRelationBill->setObjectName(QStringLiteral("lblRelationBill"));
+    // A kind without partner leaves its place empty, so the other fields stay where they are.
+    for (QWidget* w : { static_cast<QWidget*>(lblCustName), static_cast<QWidget*>(ComboCust),
+             static_cast<QWidget*>(BtnSelectCust) }) {
+        QSizePolicy p = w->sizePolicy();
+        p.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(p);
+    }
     connect(ComboDepot, &QComboBox::currentTextChanged, this, [this] { onDepotChanged(); });
 
     auto* fields = new QGridLayout;
@@ -266,8 +273,13 @@ void TFrmAddBill::build()
     pay->addWidget(EditPayamt, 1, 3);
     pay->addWidget(new QLabel(QStringLiteral("账    户:"), PanelPay), 2, 0);
     pay->addWidget(cbbAccount, 2, 1, 1, 3);
-    connect(EditDisamt, &QLineEdit::textEdited, this, [this] { updatePayable(); });
-    connect(EditPaidamt, &QLineEdit::textEdited, this, [this] { updatePayable(); });
+    connect(EditDisamt, &QLineEdit::textChanged, this, [this] { updatePayable(); });
+    connect(EditPaidamt, &QLineEdit::textChanged, this, [this] { updatePayable(); });
+    for (QLineEdit* e : { EditDisamt, EditPaidamt })
+        connect(e, &QLineEdit::editingFinished, this, [this, e] {
+            if (!e->isReadOnly())
+                e->setText(TdmBill::MoneyOfText(e->text()).toString(m_options.dotMoney));
+        });
 
     auto* headRow = new QHBoxLayout;
     headRow->addLayout(fields, 1);

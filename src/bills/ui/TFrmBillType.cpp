@@ -27,7 +27,7 @@ TFrmBillType::TFrmBillType(const Database& db, QWidget* parent)
     connect(DBGridEh1, &DataGrid::rowDoubleClicked, this, [this](int) { EditCurrent(); });
     ApplyGridLayout(DBGridEh1, m_db, QStringLiteral("billtype"));
     Refresh();
-    resize(820, 420);
+    resize(1000, 420);
 }
 
 TFrmBillType::~TFrmBillType() = default;
