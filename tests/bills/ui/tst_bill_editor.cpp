@@ -580,6 +580,53 @@ private slots:
             QString());
     }
 
+    // The keys of the editor reach their commands; the picker button runs the kind's picker.
+    void keysAndPickers()
+    {
+        setOption(false, true);
+        auto* e = run<TFrmAddBill>(QStringLiteral("AddStockBill"));
+        e->show();
+        QApplication::setActiveWindow(e);
+        QVERIFY(QTest::qWaitForWindowActive(e));
+        child<QComboBox>(e, "ComboDepot")->setCurrentText(QStringLiteral("总仓"));
+        child<QComboBox>(e, "ComboCust")->setCurrentText(QString());
+
+        // Price memory on and no partner: the picker is not opened.
+        m_pickerResult = { QStringLiteral("G1") };
+        QTest::keyClick(e->grid(), Qt::Key_F2);
+        QCOMPARE(m_p->lastText(), QStringLiteral("您已选择了记忆价功能，请选择往来单位或者部门后再选择货品！"));
+        QVERIFY(m_pickerCalls.isEmpty());
+
+        QString pickedBy;
+        Pickers::PartnerPicker
+            = [&pickedBy](QWidget*, const QString& callerName, std::function<void(const QString&)> picked) {
+                  pickedBy = callerName;
+                  picked(QStringLiteral("供应商甲"));
+              };
+        child<QToolButton>(e, "BtnSelectCust")->click();
+        Pickers::PartnerPicker = nullptr;
+        QCOMPARE(pickedBy, QStringLiteral("FrmAddBill"));
+        QCOMPARE(child<QComboBox>(e, "ComboCust")->currentText(), QStringLiteral("供应商甲"));
+
+        QTest::keyClick(e->grid(), Qt::Key_F2);
+        QCOMPARE(e->grid()->rowCount(), 1);
+        QVERIFY(!child<QWidget>(e, "PanelBarCode")->isVisible());
+        QTest::keyClick(e->grid(), Qt::Key_F5);
+        QVERIFY(child<QWidget>(e, "PanelBarCode")->isVisible());
+        QCOMPARE(QApplication::focusWidget(), child<QLineEdit>(e, "EditBarCode"));
+        QTest::keyClicks(child<QLineEdit>(e, "EditBarCode"), QStringLiteral("6902"));
+        QTest::keyClick(child<QLineEdit>(e, "EditBarCode"), Qt::Key_Return);
+        QCOMPARE(e->grid()->rowCount(), 2);
+        e->grid()->setFocus();
+        e->grid()->setCurrentRow(1);
+        e->grid()->clearSelection();
+        QTest::keyClick(e->grid(), Qt::Key_F3);
+        QCOMPARE(e->grid()->rowCount(), 1);
+        QTest::keyClick(e->grid(), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(m_p->lastText(), QStringLiteral("请填写经办人!"));
+        QCOMPARE(QApplication::focusWidget(), child<QComboBox>(e, "ComboUser"));
+    }
+
     // Lines are deleted at once when one is chosen, after a question when several are.
     void deleteLines()
     {
