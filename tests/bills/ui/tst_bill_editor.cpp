@@ -6,7 +6,9 @@
 #include "app/ui/CommandRegistry.h"
 #include "app/ui/DataGrid.h"
 #include "app/ui/DataGridModel.h"
+#include "app/ui/FindAction.h"
 #include "app/ui/Pickers.h"
+#include "app/ui/TFrmMain.h"
 #include "app/ui/WindowHost.h"
 #include "bills/TdmBill.h"
 #include "bills/TdmBillType.h"
@@ -666,6 +668,46 @@ private slots:
         e2->reject();
         QCOMPARE(m_ini->readString(QStringLiteral("FormSize"), QStringLiteral("width")), QStringLiteral("700"));
         QCOMPARE(m_ini->readString(QStringLiteral("FormSize"), QStringLiteral("height")), QStringLiteral("480"));
+    }
+
+    // With a main window the editor runs its audit through the main window's action: a user
+    // without the audit right answers Yes and nothing is audited; the button carries the
+    // action's caption.
+    void auditThroughMainWindowRights()
+    {
+        auto picker = Pickers::GoodsPicker;
+        {
+            TFrmMain w;
+            Pickers::GoodsPicker = picker; // the main window registered the real picker
+            FindAction(QStringLiteral("CheckBillStock"))->setEnabled(false);
+            FindAction(QStringLiteral("AddStockBill"))->trigger();
+            auto* e = qobject_cast<TFrmAddBill*>(WindowHost::lastOpened());
+            QVERIFY(e);
+            child<QComboBox>(e, "ComboDepot")->setCurrentText(QStringLiteral("总仓"));
+            child<QComboBox>(e, "ComboCust")->setCurrentText(QStringLiteral("供应商甲"));
+            child<QComboBox>(e, "ComboUser")->setCurrentText(QStringLiteral("张三"));
+            QVERIFY(e->AddLineByCode(QStringLiteral("G1")));
+            m_p->answer(QMessageBox::Yes);
+            e->SaveExecute();
+            const QString code = QStringLiteral("CG") + today() + QStringLiteral("0001");
+            QCOMPARE(scalar(QStringLiteral("select \"check\" from tBill where billcode = ?"), { code }).toInt(), 0);
+            QCOMPARE(count(QStringLiteral("tInOut")), 0);
+            closeAll();
+
+            FindAction(QStringLiteral("CheckBillStock"))->setEnabled(true);
+            CurrentBill::set(code);
+            FindAction(QStringLiteral("EditStockBill"))->trigger();
+            auto* ed = qobject_cast<TFrmAddBill*>(WindowHost::lastOpened());
+            QVERIFY(ed);
+            auto* check = child<QPushButton>(ed, "BtnCheck");
+            QCOMPARE(check->text(), FindAction(QStringLiteral("CheckBillStock"))->text());
+            m_p->answer(QMessageBox::No);
+            check->click();
+            QCOMPARE(scalar(QStringLiteral("select \"check\" from tBill where billcode = ?"), { code }).toInt(), 1);
+            QCOMPARE(check->text(), QStringLiteral("反审"));
+            closeAll();
+        }
+        Pickers::GoodsPicker = picker;
     }
 
     void kindSettings_data()
