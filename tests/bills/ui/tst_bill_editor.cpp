@@ -529,6 +529,16 @@ private slots:
         QVERIFY(!child<QComboBox>(count, "ComboCust")->isVisibleTo(count));
         QVERIFY(!child<QToolButton>(count, "BtnSelectCust")->isVisibleTo(count));
         QVERIFY(!child<QPushButton>(count, "BtnRelation")->isVisibleTo(count));
+        // Without a partner field the bill is saved with an empty partner.
+        child<QComboBox>(count, "ComboCust")->setCurrentText(QStringLiteral("供应商甲"));
+        child<QComboBox>(count, "ComboDepot")->setCurrentText(QStringLiteral("总仓"));
+        child<QComboBox>(count, "ComboUser")->setCurrentText(QStringLiteral("张三"));
+        QVERIFY(count->AddLineByCode(QStringLiteral("G1")));
+        m_p->answer(QMessageBox::No);
+        count->SaveExecute();
+        QCOMPARE(m_p->texts().first(), QStringLiteral("保存成功!"));
+        QCOMPARE(
+            scalar(QStringLiteral("select custname from tBill where billtype = '库存盘点'")).toString(), QString());
         closeAll();
         auto* issue = run<TFrmAddBill>(QStringLiteral("AddLingliao"));
         QCOMPARE(child<QComboBox>(issue, "ComboCust")->findText(QStringLiteral("生产部")), 0);
