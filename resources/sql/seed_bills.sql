@@ -1,7 +1,7 @@
 -- Grid layouts of the bill windows: bill headers (bill browser), open orders (order import) and
 -- the bill kind list. The goods lines of a bill use the layout "bill" of seed.sql.
 insert into tFieldShow (tablename, field, "name", "show", showid, width, sumfield, dotsize, "readonly", showmoney)
-values ('billtop', 'billcode', '单号', 1, 0, 110, 0, 0, 1, 0);
+values ('billtop', 'billcode', '单号', 1, 0, 130, 0, 0, 1, 0);
 insert into tFieldShow (tablename, field, "name", "show", showid, width, sumfield, dotsize, "readonly", showmoney)
 values ('billtop', 'adddate', '日期', 1, 1, 80, 0, 0, 1, 0);
 insert into tFieldShow (tablename, field, "name", "show", showid, width, sumfield, dotsize, "readonly", showmoney)
@@ -21,7 +21,7 @@ values ('billtop', 'relationbill', '相关单据', 1, 8, 110, 0, 0, 1, 0);
 insert into tFieldShow (tablename, field, "name", "show", showid, width, sumfield, dotsize, "readonly", showmoney)
 values ('billtop', 'memo', '备注', 1, 9, 150, 0, 0, 1, 0);
 insert into tFieldShow (tablename, field, "name", "show", showid, width, sumfield, dotsize, "readonly", showmoney)
-values ('billtop1', 'billcode', '单号', 1, 0, 110, 0, 0, 1, 0);
+values ('billtop1', 'billcode', '单号', 1, 0, 130, 0, 0, 1, 0);
 insert into tFieldShow (tablename, field, "name", "show", showid, width, sumfield, dotsize, "readonly", showmoney)
 values ('billtop1', 'adddate', '日期', 1, 1, 80, 0, 0, 1, 0);
 insert into tFieldShow (tablename, field, "name", "show", showid, width, sumfield, dotsize, "readonly", showmoney)
