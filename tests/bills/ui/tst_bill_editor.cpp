@@ -14,6 +14,7 @@
 #include "bills/TdmBillType.h"
 #include "bills/ui/CurrentBill.h"
 #include "bills/ui/TFrmAddBill.h"
+#include "bills/ui/TFrmAllBill.h"
 #include "bills/ui/TFrmBillType.h"
 #include "bills/ui/TFrmSetBillType.h"
 
@@ -32,6 +33,7 @@
 #include <memory>
 
 void RegisterBillCommands();
+void RegisterBillBrowseCommands();
 
 namespace {
 template <typename T> T* child(QWidget* w, const char* name)
@@ -133,6 +135,7 @@ private slots:
     {
         WindowHost::setNonBlocking(true);
         RegisterBillCommands();
+        RegisterBillBrowseCommands(); // the bill query; the fake picker below replaces the real one
         Pickers::GoodsPicker
             = [this](QWidget*, const QString& callerName, const QString& kindName, const QString& depot,
                   const QString& partner, std::function<void(const QStringList&)> picked) {
@@ -267,6 +270,19 @@ private slots:
         QCOMPARE(child<QLabel>(e, "PanelBH")->text(), QStringLiteral("CG") + today() + QStringLiteral("0002"));
         QCOMPARE(e->grid()->rowCount(), 0);
         QCOMPARE(child<QLineEdit>(e, "EditPaidamt")->text(), QStringLiteral("0.00"));
+
+        // The bill query lists the audited receipt with its lines and their footer sums.
+        auto* browser = run<TFrmAllBill>(QStringLiteral("AllBill"));
+        QVERIFY(browser);
+        QCOMPARE(browser->bills()->rowCount(), 1);
+        QCOMPARE(browser->bills()->value(0, QStringLiteral("billcode")).toString(), number);
+        browser->bills()->setCurrentRow(0);
+        QCOMPARE(browser->lines()->rowCount(), 2);
+        const int qtyCol = browser->lines()->gridModel()->columnOf(QStringLiteral("number"));
+        const int moneyCol = browser->lines()->gridModel()->columnOf(QStringLiteral("money"));
+        QVERIFY(qtyCol >= 0 && moneyCol >= 0);
+        QCOMPARE(browser->lines()->footerText(qtyCol), QStringLiteral("11.00"));
+        QCOMPARE(browser->lines()->footerText(moneyCol), QStringLiteral("32.50"));
     }
 
     void saveChecks_data()
