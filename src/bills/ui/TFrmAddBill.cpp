@@ -846,6 +846,8 @@ void TFrmAddBill::PrintBillExecute()
 {
     if (BillPrinter)
         BillPrinter(this);
+    else // bill printing is installed by the printing module; say so rather than do nothing
+        prompt().inform(this, QStringLiteral("单据打印模板尚未安装，暂不能打印单据。"));
 }
 
 void TFrmAddBill::actCloseExecute()
