@@ -99,24 +99,56 @@ private slots:
         QCOMPARE(ScalarSql(c.db(), "select count(*) from tSoftInfo").toInt(), 1);
     }
 
-    void wrongPassword()
+    // The test server asks the role qozt_pw_user for a password: a wrong one is refused with a reason,
+    // the right one connects, and an empty one is taken from libpq's password file.
+    void serverPasswords()
     {
         if (TestDb::requestedKind() != DbKind::PostgreSQL)
             QSKIP("server only");
         TestDb t;
-        const QString role = QStringLiteral("qozt_pw_%1").arg(QCoreApplication::applicationPid());
-        ExecSql(t.db(), QStringLiteral("create role %1 login password 'right-one'").arg(role));
+        const QString role = QStringLiteral("qozt_pw_user");
+        ExecSql(t.db(), QStringLiteral("drop role if exists %1").arg(role));
+        ExecSql(t.db(), QStringLiteral("create role %1 login password 'right:one'").arg(role));
+        ExecSql(t.db(), QStringLiteral("grant select on tSoftInfo to %1").arg(role));
         ConnectionSettings s = t.settings();
         s.user = role;
+
         s.password = QStringLiteral("wrong");
-        // The test cluster trusts loopback, so a wrong password only fails when the server asks for one;
-        // what matters here is that the attempt gives an answer and no crash.
         try {
             TdmConnection::open(s, QStringLiteral("pw"));
+            QFAIL("a wrong password connected");
         } catch (const DbError& e) {
-            QVERIFY(!e.message().isEmpty());
+            QVERIFY2(e.message().contains(QStringLiteral("无法连接")), qPrintable(e.message()));
         }
+
+        s.password = QStringLiteral("right:one");
+        QVERIFY(TdmConnection::open(s, QStringLiteral("pw")).isValid());
         TdmConnection::close(QStringLiteral("pw"));
+
+        QTemporaryDir dir;
+        const QString passFile = dir.filePath(QStringLiteral("pgpass"));
+        QFile f(passFile);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("*:*:%1:%2:right\\:one\n").arg(s.database, role).toUtf8());
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        const QByteArray old = qgetenv("PGPASSFILE");
+        qputenv("PGPASSFILE", passFile.toLocal8Bit());
+        s.password.clear();
+        bool viaFile = false;
+        try {
+            viaFile = TdmConnection::open(s, QStringLiteral("pw")).isValid();
+        } catch (const DbError& e) {
+            qWarning("%s", qPrintable(e.message()));
+        }
+        if (old.isNull())
+            qunsetenv("PGPASSFILE");
+        else
+            qputenv("PGPASSFILE", old);
+        TdmConnection::close(QStringLiteral("pw"));
+        QVERIFY(viaFile);
+
+        ExecSql(t.db(), QStringLiteral("revoke select on tSoftInfo from %1").arg(role));
         ExecSql(t.db(), QStringLiteral("drop role %1").arg(role));
     }
 
