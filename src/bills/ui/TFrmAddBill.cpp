@@ -1,5 +1,6 @@
 #include "bills/ui/TFrmAddBill.h"
 
+#include "app/ui/GridLayoutMenu.h"
 #include "app/DbError.h"
 #include "app/IniFile.h"
 #include "app/Session.h"
@@ -11,7 +12,6 @@
 #include "app/ui/GridLayout.h"
 #include "app/ui/Pickers.h"
 #include "app/ui/Prompter.h"
-#include "app/ui/TFrmFieldShow.h"
 #include "app/ui/TFrmMain.h"
 #include "app/ui/TFrmSelectDate.h"
 #include "app/ui/WindowHost.h"
@@ -27,7 +27,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QToolBar>
@@ -322,29 +321,9 @@ void TFrmAddBill::build()
     DBGridEh1->setSortOnTitleClick(false); // rows stay in line order: they are the bill's lines
     DBGridEh1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGridEh1->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    DBGridEh1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(DBGridEh1, &DataGrid::cellEdited, this, &TFrmAddBill::onCellEdited);
     connect(DBGridEh1, &DataGrid::rowDoubleClicked, this, [this](int) { addgoodsExecute(); });
-    connect(DBGridEh1, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
-        QMenu menu(this);
-        menu.addAction(QStringLiteral("设置列显示"), this, [this] {
-            QPointer<TFrmAddBill> self(this);
-            WindowHost::open(new TFrmFieldShow(m_db, kLayout, this), [self](int result) {
-                if (self && result == QDialog::Accepted) {
-                    ApplyGridLayout(self->DBGridEh1, self->m_db, kLayout);
-                    self->refreshGrid();
-                }
-            });
-        });
-        menu.addAction(QStringLiteral("保存列显示"), this, [this] {
-            try {
-                SaveGridLayout(DBGridEh1, m_db, kLayout, true);
-            } catch (const DbError& e) {
-                prompt().error(this, e.message());
-            }
-        });
-        menu.exec(DBGridEh1->viewport()->mapToGlobal(pos));
-    });
+    AttachGridLayoutMenu(DBGridEh1, m_db, kLayout, [this] { refreshGrid(); });
 
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 4);

@@ -1,5 +1,6 @@
 #include "bills/ui/TFrmAllBill.h"
 
+#include "app/ui/GridLayoutMenu.h"
 #include "app/DbError.h"
 #include "app/ui/CommandRegistry.h"
 #include "app/ui/DataGrid.h"
@@ -9,7 +10,6 @@
 #include "app/ui/GridLayout.h"
 #include "app/ui/Pickers.h"
 #include "app/ui/Prompter.h"
-#include "app/ui/TFrmFieldShow.h"
 #include "app/ui/WindowHost.h"
 #include "bills/ui/BillStateDelegate.h"
 #include "bills/ui/CurrentBill.h"
@@ -23,7 +23,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -198,10 +197,8 @@ TFrmAllBill::TFrmAllBill(const Database& db, QWidget* parent)
     });
     connect(DBGridEh1, &DataGrid::currentRowChanged, this, [this] { showLines(); });
     connect(DBGridEh1, &DataGrid::rowDoubleClicked, this, [this] { BtnEditClick(); });
-    connect(DBGridEh1, &QWidget::customContextMenuRequested, this,
-        [this](const QPoint& pos) { gridMenu(DBGridEh1, kHeaders, pos); });
-    connect(DBGridEh2, &QWidget::customContextMenuRequested, this,
-        [this](const QPoint& pos) { gridMenu(DBGridEh2, kLines, pos); });
+    AttachGridLayoutMenu(DBGridEh1, m_db, kHeaders);
+    AttachGridLayoutMenu(DBGridEh2, m_db, kLines);
 
     BtnSearchClick();
 }
@@ -306,27 +303,3 @@ void TFrmAllBill::BtnDelClick()
     runKindAction(QStringLiteral("Del"));
 }
 
-void TFrmAllBill::gridMenu(DataGrid* grid, const QString& layout, const QPoint& pos)
-{
-    QMenu menu(this);
-    QAction* show = menu.addAction(QStringLiteral("设置列显示"));
-    QAction* save = menu.addAction(QStringLiteral("保存列显示"));
-    QAction* chosen = menu.exec(grid->viewport()->mapToGlobal(pos));
-    try {
-        if (chosen == show) {
-            QPointer<DataGrid> g(grid);
-            WindowHost::open(new TFrmFieldShow(m_db, layout, this), [this, g, layout](int) {
-                try {
-                    if (g)
-                        ApplyGridLayout(g, m_db, layout);
-                } catch (const DbError& e) {
-                    Prompter::instance().error(this, e.message());
-                }
-            });
-        } else if (chosen == save) {
-            SaveGridLayout(grid, m_db, layout, true);
-        }
-    } catch (const DbError& e) {
-        Prompter::instance().error(this, e.message());
-    }
-}

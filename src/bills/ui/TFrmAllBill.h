@@ -44,7 +44,6 @@ private:
     void search(const QString& keep);
     void runKindAction(const QString& prefix);
     void showLines();
-    void gridMenu(DataGrid* grid, const QString& layout, const QPoint& pos);
 
     Database m_db;
     TdmBillBrowse m_dm;

@@ -1,5 +1,6 @@
 #include "bills/ui/TFrmChooseBill.h"
 
+#include "app/ui/GridLayoutMenu.h"
 #include "app/DbError.h"
 #include "app/ui/DataGrid.h"
 #include "app/ui/DateRangeMenu.h"
@@ -7,7 +8,6 @@
 #include "app/ui/GridLayout.h"
 #include "app/ui/Pickers.h"
 #include "app/ui/Prompter.h"
-#include "app/ui/TFrmFieldShow.h"
 #include "app/ui/WindowHost.h"
 
 #include <QComboBox>
@@ -15,7 +15,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QSplitter>
@@ -136,10 +135,8 @@ TFrmChooseBill::TFrmChooseBill(const Database& db, const QString& relationKind,
     });
     connect(DBGridEh1, &DataGrid::currentRowChanged, this, [this] { showLines(); });
     connect(DBGridEh1, &DataGrid::rowDoubleClicked, this, [this] { ImportCurrent(); });
-    connect(DBGridEh1, &QWidget::customContextMenuRequested, this,
-        [this](const QPoint& pos) { gridMenu(DBGridEh1, kOrders, pos); });
-    connect(DBGridEh2, &QWidget::customContextMenuRequested, this,
-        [this](const QPoint& pos) { gridMenu(DBGridEh2, kLines, pos); });
+    AttachGridLayoutMenu(DBGridEh1, m_db, kOrders);
+    AttachGridLayoutMenu(DBGridEh2, m_db, kLines);
 
     BtnSearchClick();
 }
@@ -204,27 +201,3 @@ void TFrmChooseBill::ImportCurrent()
     accept();
 }
 
-void TFrmChooseBill::gridMenu(DataGrid* grid, const QString& layout, const QPoint& pos)
-{
-    QMenu menu(this);
-    QAction* show = menu.addAction(QStringLiteral("设置列显示"));
-    QAction* save = menu.addAction(QStringLiteral("保存列显示"));
-    QAction* chosen = menu.exec(grid->viewport()->mapToGlobal(pos));
-    try {
-        if (chosen == show) {
-            QPointer<DataGrid> g(grid);
-            WindowHost::open(new TFrmFieldShow(m_db, layout, this), [this, g, layout](int) {
-                try {
-                    if (g)
-                        ApplyGridLayout(g, m_db, layout);
-                } catch (const DbError& e) {
-                    Prompter::instance().error(this, e.message());
-                }
-            });
-        } else if (chosen == save) {
-            SaveGridLayout(grid, m_db, layout, true);
-        }
-    } catch (const DbError& e) {
-        Prompter::instance().error(this, e.message());
-    }
-}

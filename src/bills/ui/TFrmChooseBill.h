@@ -37,7 +37,6 @@ public slots:
 
 private:
     void showLines();
-    void gridMenu(DataGrid* grid, const QString& layout, const QPoint& pos);
 
     Database m_db;
     TdmChooseBill m_dm;

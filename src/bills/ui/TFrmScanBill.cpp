@@ -1,5 +1,6 @@
 #include "bills/ui/TFrmScanBill.h"
 
+#include "app/ui/GridLayoutMenu.h"
 #include "app/DbError.h"
 #include "app/ui/DataGrid.h"
 #include "app/ui/DateRangeMenu.h"
@@ -7,7 +8,6 @@
 #include "app/ui/GridLayout.h"
 #include "app/ui/Pickers.h"
 #include "app/ui/Prompter.h"
-#include "app/ui/TFrmFieldShow.h"
 #include "app/ui/WindowHost.h"
 #include "bills/ui/BillStateDelegate.h"
 
@@ -16,7 +16,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QSplitter>
@@ -148,26 +147,7 @@ TFrmScanBill::TFrmScanBill(
     });
     connect(DBGridEh1, &DataGrid::currentRowChanged, this, [this] { showLines(); });
     connect(DBGridEh1, &DataGrid::rowDoubleClicked, this, [this] { BtnEditClick(); });
-    connect(DBGridEh1, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
-        QMenu menu(this);
-        QAction* show = menu.addAction(QStringLiteral("设置列显示"));
-        QAction* save = menu.addAction(QStringLiteral("保存列显示"));
-        QAction* chosenAction = menu.exec(DBGridEh1->viewport()->mapToGlobal(pos));
-        try {
-            if (chosenAction == show)
-                WindowHost::open(new TFrmFieldShow(m_db, kHeaders, this), [this](int) {
-                    try {
-                        ApplyGridLayout(DBGridEh1, m_db, kHeaders);
-                    } catch (const DbError& e) {
-                        Prompter::instance().error(this, e.message());
-                    }
-                });
-            else if (chosenAction == save)
-                SaveGridLayout(DBGridEh1, m_db, kHeaders, true);
-        } catch (const DbError& e) {
-            Prompter::instance().error(this, e.message());
-        }
-    });
+    AttachGridLayoutMenu(DBGridEh1, m_db, kHeaders);
 
     BtnSearchClick();
 }

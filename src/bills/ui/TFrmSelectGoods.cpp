@@ -1,5 +1,6 @@
 #include "bills/ui/TFrmSelectGoods.h"
 
+#include "app/ui/GridLayoutMenu.h"
 #include "app/DbError.h"
 #include "app/ui/DataGrid.h"
 #include "app/ui/FillTree.h"
@@ -7,7 +8,6 @@
 #include "app/ui/GridLayout.h"
 #include "app/ui/Pickers.h"
 #include "app/ui/Prompter.h"
-#include "app/ui/TFrmFieldShow.h"
 #include "app/ui/WindowHost.h"
 #include "bills/TdmBillType.h"
 #include "masterdata/ui/CategoryBrowse.h"
@@ -17,7 +17,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QSplitter>
@@ -80,33 +79,7 @@ TFrmSelectGoods::TFrmSelectGoods(const Database& db, const Caller& caller, QWidg
     split->setSizes({ 180, 800 });
     top->addWidget(split, 1);
 
-    PopupMenu1 = new QMenu(this);
-    QAction* fieldShow = PopupMenu1->addAction(QStringLiteral("设置列显示"));
-    fieldShow->setObjectName(QStringLiteral("FieldShow"));
-    QAction* saveField = PopupMenu1->addAction(QStringLiteral("保存列显示"));
-    saveField->setObjectName(QStringLiteral("SaveField"));
-    connect(fieldShow, &QAction::triggered, this, [this] {
-        try {
-            WindowHost::open(new TFrmFieldShow(m_db, kLayout, this), [this](int) {
-                try {
-                    ApplyGridLayout(DBGridEh1, m_db, kLayout);
-                } catch (const DbError& e) {
-                    Prompter::instance().error(this, e.message());
-                }
-            });
-        } catch (const DbError& e) {
-            Prompter::instance().error(this, e.message());
-        }
-    });
-    connect(saveField, &QAction::triggered, this, [this] {
-        try {
-            SaveGridLayout(DBGridEh1, m_db, kLayout, true);
-        } catch (const DbError& e) {
-            Prompter::instance().error(this, e.message());
-        }
-    });
-    connect(DBGridEh1, &QWidget::customContextMenuRequested, this,
-        [this](const QPoint& pos) { PopupMenu1->popup(DBGridEh1->viewport()->mapToGlobal(pos)); });
+    PopupMenu1 = AttachGridLayoutMenu(DBGridEh1, m_db, kLayout);
     connect(DBGridEh1, &DataGrid::rowDoubleClicked, this, [this] { Button2Click(); });
     connect(Button2, &QPushButton::clicked, this, &TFrmSelectGoods::Button2Click);
     connect(Btn_Add, &QPushButton::clicked, this, &TFrmSelectGoods::BtnAddClick);

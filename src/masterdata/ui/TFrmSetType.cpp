@@ -1,5 +1,6 @@
 #include "masterdata/ui/TFrmSetType.h"
 
+#include "app/ui/GridLayoutMenu.h"
 #include "app/DbError.h"
 #include "app/ui/AppIcons.h"
 #include "app/ui/ArrangeTabOrder.h"
@@ -7,7 +8,6 @@
 #include "app/ui/DeleteConfirm.h"
 #include "app/ui/GridLayout.h"
 #include "app/ui/Prompter.h"
-#include "app/ui/TFrmFieldShow.h"
 #include "app/ui/WindowHost.h"
 
 #include <QAction>
@@ -16,7 +16,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -110,19 +109,7 @@ TFrmSetType::TFrmSetType(const Database& db, const QString& listKind, const QStr
 
     connect(GridType, &DataGrid::currentRowChanged, this, [this](int row) { showRow(row); });
     connect(GridType, &DataGrid::rowDoubleClicked, this, [this] { aSelect->trigger(); });
-    connect(GridType, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-        QMenu menu(this);
-        menu.addAction(
-            QStringLiteral("设置列显示"), this, [this] { WindowHost::open(new TFrmFieldShow(m_db, kLayout, this)); });
-        menu.addAction(QStringLiteral("保存列显示"), this, [this] {
-            try {
-                SaveGridLayout(GridType, m_db, kLayout, true);
-            } catch (const DbError& e) {
-                Prompter::instance().error(this, e.message());
-            }
-        });
-        menu.exec(GridType->viewport()->mapToGlobal(at));
-    });
+    AttachGridLayoutMenu(GridType, m_db, kLayout);
 
     ApplyGridLayout(GridType, m_db, kLayout);
     reload(0);

@@ -1,5 +1,6 @@
 #include "money/ui/TfrmAddPay.h"
 
+#include "app/ui/GridLayoutMenu.h"
 #include "app/DbError.h"
 #include "app/Session.h"
 #include "app/ui/AppIcons.h"
@@ -10,7 +11,6 @@
 #include "app/ui/GridLayout.h"
 #include "app/ui/Pickers.h"
 #include "app/ui/Prompter.h"
-#include "app/ui/TFrmFieldShow.h"
 #include "app/ui/TFrmSelectDate.h"
 #include "app/ui/WindowHost.h"
 #include "bills/TdmBillType.h"
@@ -25,7 +25,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -190,34 +189,7 @@ TfrmAddPay::TfrmAddPay(const Database& db, int sign, const QString& billcode, QW
         m_grid->setCurrentRow(row);
         actOpenBill->trigger();
     });
-    m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
-    auto* popup = new QMenu(this);
-    popup->setObjectName(QStringLiteral("PopupMenu1"));
-    auto* fieldShow = popup->addAction(QStringLiteral("设置列显示"));
-    fieldShow->setObjectName(QStringLiteral("FieldShow"));
-    connect(fieldShow, &QAction::triggered, this, [this] {
-        QPointer<TfrmAddPay> self(this);
-        WindowHost::open(new TFrmFieldShow(m_db, kLayout, this), [self](int result) {
-            if (!self || result != QDialog::Accepted)
-                return;
-            try {
-                ApplyGridLayout(self->m_grid, self->m_db, kLayout);
-            } catch (const DbError& e) {
-                Prompter::instance().error(self, e.message());
-            }
-        });
-    });
-    auto* saveField = popup->addAction(QStringLiteral("保存列显示"));
-    saveField->setObjectName(QStringLiteral("SaveField"));
-    connect(saveField, &QAction::triggered, this, [this] {
-        try {
-            SaveGridLayout(m_grid, m_db, kLayout, true);
-        } catch (const DbError& e) {
-            Prompter::instance().error(this, e.message());
-        }
-    });
-    connect(m_grid, &QWidget::customContextMenuRequested, this,
-        [this, popup](const QPoint& pos) { popup->popup(m_grid->viewport()->mapToGlobal(pos)); });
+    AttachGridLayoutMenu(m_grid, m_db, kLayout);
 
     auto* status = new QStatusBar(this);
     status->setObjectName(QStringLiteral("StatusBar1"));

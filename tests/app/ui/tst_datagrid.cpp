@@ -6,6 +6,7 @@
 #include "app/ui/DataGridFooter.h"
 #include "app/ui/DataGridModel.h"
 #include "app/ui/GridLayout.h"
+#include "app/ui/GridLayoutMenu.h"
 #include "app/ui/TFrmFieldShow.h"
 #include "app/ui/WindowHost.h"
 
@@ -17,6 +18,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -405,6 +407,51 @@ private slots:
         QCOMPARE(storedInt(t.db(), "width", "goodsname"), 200);
         QCOMPARE(storedInt(t.db(), "showid", "goodsname"), 2);
         QVERIFY(prompter.messages.isEmpty());
+    }
+
+    // The pop-up menu every window puts on its grid: the chooser applies the layout again when
+    // confirmed (and runs the window's own follow-up), saving stores the order.
+    void layoutMenu()
+    {
+        TestDb t;
+        addLayoutAndRows(t.db());
+        ScriptedPrompter prompter;
+        Session::current().showMoney = true;
+        DataGrid g;
+        ApplyGridLayout(&g, t.db(), kLayout);
+        g.setQuery(t.db(), "select * from tst_rows");
+        int followUps = 0;
+        QMenu* menu = AttachGridLayoutMenu(&g, t.db(), kLayout, [&] { ++followUps; });
+        QCOMPARE(g.contextMenuPolicy(), Qt::CustomContextMenu);
+        auto* fieldShow = menu->findChild<QAction*>("FieldShow");
+        auto* saveField = menu->findChild<QAction*>("SaveField");
+        QVERIFY(fieldShow && saveField);
+        QCOMPARE(fieldShow->text(), QStringLiteral("设置列显示"));
+        QCOMPARE(saveField->text(), QStringLiteral("保存列显示"));
+
+        // Cancelled chooser: nothing applied.
+        fieldShow->trigger();
+        auto* dlg = qobject_cast<TFrmFieldShow*>(WindowHost::lastOpened());
+        QVERIFY(dlg);
+        QTest::mouseClick(dlg->findChild<QPushButton*>("BtnExit"), Qt::LeftButton);
+        QCOMPARE(followUps, 0);
+        QCOMPARE(titles(g), (QStringList { "编码", "名称", "数量", "单价", "金额" }));
+
+        // Confirmed chooser that shows the memo: the grid gets it at once.
+        fieldShow->trigger();
+        dlg = qobject_cast<TFrmFieldShow*>(WindowHost::lastOpened());
+        QVERIFY(dlg);
+        auto* left = dlg->findChild<QListWidget*>("ListLeft");
+        left->item(0)->setSelected(true);
+        QTest::mouseClick(dlg->findChild<QPushButton*>("BtnAdd"), Qt::LeftButton);
+        QTest::mouseClick(dlg->findChild<QPushButton*>("BtnOk"), Qt::LeftButton);
+        QCOMPARE(followUps, 1);
+        QVERIFY(titles(g).contains(QStringLiteral("备注")));
+
+        g.setColumnWidth(g.columnIndex("goodsname"), 222);
+        saveField->trigger();
+        QCOMPARE(prompter.lastText(), QStringLiteral("列属性已成功保存!"));
+        QCOMPARE(storedInt(t.db(), "width", "goodsname"), 222);
     }
 
     void chooserButtons()
