@@ -15,6 +15,7 @@
 #include <QTextEdit>
 #include <QWidget>
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -74,15 +75,34 @@ void collect(QWidget* parent, bool recursive, QList<QWidget*>& out)
     }
 }
 
+// A text box that takes no typing; nullopt for widgets that are not text boxes.
+std::optional<bool> readOnlyBox(const QWidget* w)
+{
+    if (const auto* e = qobject_cast<const QLineEdit*>(w))
+        return e->isReadOnly();
+    if (const auto* e = qobject_cast<const QAbstractSpinBox*>(w))
+        return e->isReadOnly();
+    if (const auto* e = qobject_cast<const QTextEdit*>(w))
+        return e->isReadOnly();
+    if (const auto* e = qobject_cast<const QPlainTextEdit*>(w))
+        return e->isReadOnly();
+    return std::nullopt;
+}
+
 void arrange(QWidget* container, bool recursive)
 {
     QList<QWidget*> all;
     collect(container, recursive, all);
+    // Read-only boxes are shown, not filled in: Tab passes them over.
+    for (QWidget* w : std::as_const(all))
+        if (readOnlyBox(w).value_or(false))
+            SetReadOnlyBox(w, true);
     // Only widgets that take focus themselves are chained; one with a focus proxy is reached
-    // through its proxy, which is listed in its place.
+    // through its proxy, which is listed in its place. Read-only boxes keep their place in the
+    // chain (Tab passes them over), so a box made editable later is met where it stands.
     QList<QWidget*> chain;
     for (QWidget* w : all)
-        if (!w->focusProxy() && (w->focusPolicy() & Qt::TabFocus))
+        if (!w->focusProxy() && w->focusPolicy() != Qt::NoFocus)
             chain << w;
     for (qsizetype i = 1; i < chain.size(); ++i)
         QWidget::setTabOrder(chain[i - 1], chain[i]);
@@ -116,6 +136,35 @@ private:
 };
 
 } // namespace
+
+void SetReadOnlyBox(QWidget* box, bool readOnly)
+{
+    if (!box)
+        return;
+    if (auto* line = qobject_cast<QLineEdit*>(box))
+        line->setReadOnly(readOnly);
+    else if (auto* spin = qobject_cast<QAbstractSpinBox*>(box))
+        spin->setReadOnly(readOnly);
+    else if (auto* text = qobject_cast<QTextEdit*>(box))
+        text->setReadOnly(readOnly);
+    else if (auto* plain = qobject_cast<QPlainTextEdit*>(box))
+        plain->setReadOnly(readOnly);
+    else {
+        box->setEnabled(!readOnly);
+        return;
+    }
+    // The box's own policy comes back when it is editable again.
+    static const char* const kPolicy = "editableFocusPolicy";
+    if (readOnly) {
+        if (box->focusPolicy() & Qt::TabFocus) {
+            box->setProperty(kPolicy, int(box->focusPolicy()));
+            box->setFocusPolicy(Qt::ClickFocus);
+        }
+    } else if (box->focusPolicy() == Qt::ClickFocus) {
+        const QVariant saved = box->property(kPolicy);
+        box->setFocusPolicy(saved.isValid() ? Qt::FocusPolicy(saved.toInt()) : Qt::StrongFocus);
+    }
+}
 
 void ArrangeTabOrder(QWidget* container, bool recursive)
 {
