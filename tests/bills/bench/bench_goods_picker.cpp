@@ -90,7 +90,7 @@ int main(int argc, char** argv)
     const TdmSelectGoods dm(t.db());
     // Texts typed into the name box: "货品1" keeps about a fifth of the goods, "货" all of them.
     for (const QString& text : { QStringLiteral("货品1"), QStringLiteral("货") }) {
-        QList<double> open, keystroke, everyRow;
+        QList<double> open, keystroke, everyRow, totals, firstChunk;
         qint64 listed = 0;
         for (int run = 0; run < kRuns; ++run) {
             TFrmSelectGoods* p = nullptr;
@@ -102,6 +102,13 @@ int main(int argc, char** argv)
             keystroke << timed([&] { box->setText(text); });
             listed = p->filter().goodsName == text ? TdmSelectGoods(t.db()).ListTotals(p->filter()).count : -1;
 
+            // The keystroke's two statements on their own.
+            totals << timed([&] { dm.ListTotals(p->filter()); });
+            firstChunk << timed([&] {
+                QSqlQuery q = dm.OpenList(p->filter());
+                for (int i = 0; i < 256 && q.next(); ++i) {
+                }
+            });
             // The old way: the same list and layout, every row read so the footer can sum them.
             DataGrid grid;
             ApplyGridLayout(&grid, t.db(), QStringLiteral("selectgoods"));
@@ -112,8 +119,9 @@ int main(int argc, char** argv)
             delete p;
         }
         std::printf("%s: goods picker over %d goods, typing \"%s\" (%lld listed): open %.1f ms, keystroke %.1f ms "
-                    "(footer from one aggregate query; reading every row: %.1f ms)\n",
-            dbName, kGoods, qPrintable(text), listed, median(open), median(keystroke), median(everyRow));
+                    "(aggregate query %.1f ms, first rows %.1f ms); reading every row instead: %.1f ms\n",
+            dbName, kGoods, qPrintable(text), listed, median(open), median(keystroke), median(totals),
+            median(firstChunk), median(everyRow));
     }
     return 0;
 }
