@@ -89,14 +89,58 @@ std::optional<bool> readOnlyBox(const QWidget* w)
     return std::nullopt;
 }
 
+const char* const kPolicy = "editableFocusPolicy";
+const char* const kWatched = "readOnlyWatched";
+
+// A read-only box leaves the Tab chain (a click still focuses it); an editable one takes its own
+// focus policy back.
+void followReadOnly(QWidget* box)
+{
+    const std::optional<bool> readOnly = readOnlyBox(box);
+    if (!readOnly)
+        return;
+    if (*readOnly) {
+        if (box->focusPolicy() & Qt::TabFocus) {
+            box->setProperty(kPolicy, int(box->focusPolicy()));
+            box->setFocusPolicy(Qt::ClickFocus);
+        }
+    } else if (box->focusPolicy() == Qt::ClickFocus) {
+        const QVariant saved = box->property(kPolicy);
+        if (saved.isValid())
+            box->setFocusPolicy(Qt::FocusPolicy(saved.toInt()));
+    }
+}
+
+// Follows the read-only state of the boxes it watches.
+class ReadOnlyWatcher : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::ReadOnlyChange && watched->isWidgetType())
+            followReadOnly(static_cast<QWidget*>(watched));
+        return false;
+    }
+};
+
 void arrange(QWidget* container, bool recursive)
 {
     QList<QWidget*> all;
     collect(container, recursive, all);
-    // Read-only boxes are shown, not filled in: Tab passes them over.
-    for (QWidget* w : std::as_const(all))
-        if (readOnlyBox(w).value_or(false))
-            SetReadOnlyBox(w, true);
+    // Read-only boxes are shown, not filled in: Tab passes them over, now and whenever a box
+    // turns read-only or editable later.
+    ReadOnlyWatcher* watcher = nullptr;
+    for (QWidget* w : std::as_const(all)) {
+        if (!readOnlyBox(w))
+            continue;
+        if (!w->property(kWatched).toBool()) {
+            if (!watcher)
+                watcher = new ReadOnlyWatcher(container);
+            w->installEventFilter(watcher);
+            w->setProperty(kWatched, true);
+        }
+        followReadOnly(w);
+    }
     // Only widgets that take focus themselves are chained; one with a focus proxy is reached
     // through its proxy, which is listed in its place. Read-only boxes keep their place in the
     // chain (Tab passes them over), so a box made editable later is met where it stands.
@@ -153,17 +197,7 @@ void SetReadOnlyBox(QWidget* box, bool readOnly)
         box->setEnabled(!readOnly);
         return;
     }
-    // The box's own policy comes back when it is editable again.
-    static const char* const kPolicy = "editableFocusPolicy";
-    if (readOnly) {
-        if (box->focusPolicy() & Qt::TabFocus) {
-            box->setProperty(kPolicy, int(box->focusPolicy()));
-            box->setFocusPolicy(Qt::ClickFocus);
-        }
-    } else if (box->focusPolicy() == Qt::ClickFocus) {
-        const QVariant saved = box->property(kPolicy);
-        box->setFocusPolicy(saved.isValid() ? Qt::FocusPolicy(saved.toInt()) : Qt::StrongFocus);
-    }
+    followReadOnly(box);
 }
 
 void ArrangeTabOrder(QWidget* container, bool recursive)
