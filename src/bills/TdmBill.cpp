@@ -352,29 +352,6 @@ bool TdmBill::RefreshLine(
     return true;
 }
 
-std::optional<BillLine> TdmBill::LineForGoods(
-    const QString& goodscode, const QString& depot, const BillKind& kind, const QString& billcode) const
-{
-    const TdmGoods goods(m_db);
-    const std::optional<QSqlRecord> g = goods.OpenGoods(goodscode.trimmed());
-    if (!g)
-        return std::nullopt;
-    BillLine line;
-    line.billcode = billcode;
-    line.goodscode = g->value(QStringLiteral("goodscode")).toString().trimmed();
-    line.goodsname = g->value(QStringLiteral("goodsname")).toString();
-    line.goodsunit = g->value(QStringLiteral("goodsunit")).toString();
-    line.units = g->value(QStringLiteral("units")).toString();
-    line.bigunits = g->value(QStringLiteral("bigunits")).toString();
-    line.conversion = dbl(g->value(QStringLiteral("conversion")));
-    line.bignumber = 0;
-    line.smallnumber = 0;
-    line.discount = 1;
-    line.price = goods.DefaultPriceOf(line.goodscode, depot.trimmed(), kind.defaultPrice);
-    RecalcLine(line);
-    return line;
-}
-
 QString TdmBill::GoodsCodeOfBarcode(const QString& t) const
 {
     const QString s = t.trimmed();

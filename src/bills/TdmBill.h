@@ -89,12 +89,6 @@ public:
     // False when its goods no longer exists (the line is left as it was).
     bool RefreshLine(
         BillLine& line, const QString& depot, const BillKind& kind, const QString& partner, bool memoryPrice) const;
-    // A line for a goods just set on it, before the picker fills in its own values: the goods
-    // columns, big and small number 0, discount 1 and the kind's default price (TdmGoods::
-    // DefaultPriceOf: "avgprice" is the running stock cost in the depot). None when the goods does
-    // not exist.
-    std::optional<BillLine> LineForGoods(
-        const QString& goodscode, const QString& depot, const BillKind& kind, const QString& billcode) const;
     // The goods code of a barcode box entry: the goods whose barcode or code is the text; empty
     // when there is none ("货品条码或编码不存在，请检查货品资料时候有该条码货品！").
     QString GoodsCodeOfBarcode(const QString& text) const;

@@ -36,8 +36,12 @@ QString TdmSelectGoods::listSql(const Filter& f, QVariantList* params) const
     for (const auto& [column, value] : boxes) {
         if (value->isEmpty())
             continue;
-        where += QStringLiteral(" and %1 %2 ?").arg(QLatin1String(column), like);
-        *params << QStringLiteral("%") + *value + QStringLiteral("%");
+        where += QStringLiteral(" and %1 %2 ? escape '\\'").arg(QLatin1String(column), like);
+        *params << ContainsPattern(*value);
+    }
+    if (!f.code.isEmpty()) {
+        where += QStringLiteral(" and g.goodscode = ?");
+        *params << f.code;
     }
     if (!f.typeCode.isEmpty()) {
         where += QStringLiteral(" and g.typecode like ?");
@@ -76,11 +80,43 @@ QString TdmSelectGoods::listSql(const Filter& f, QVariantList* params) const
         .arg(stock, where);
 }
 
+QString TdmSelectGoods::ContainsPattern(const QString& text)
+{
+    QString escaped;
+    escaped.reserve(text.size() + 2);
+    for (const QChar c : text) {
+        if (c == u'\\' || c == u'%' || c == u'_')
+            escaped += u'\\';
+        escaped += c;
+    }
+    return QStringLiteral("%") + escaped + QStringLiteral("%");
+}
+
 QSqlQuery TdmSelectGoods::OpenList(const Filter& filter) const
 {
     QVariantList params;
     const QString sql = listSql(filter, &params);
     return OpenSql(m_db, sql, params);
+}
+
+TdmSelectGoods::Totals TdmSelectGoods::ListTotals(const Filter& filter) const
+{
+    static const char* const numeric[] = { "inprice", "outprice", "avgprice", "depotnum", "conversion" };
+    QVariantList params;
+    const QString list = listSql(filter, &params);
+    QString sums;
+    for (const char* c : numeric)
+        sums += QStringLiteral(", coalesce(sum(%1), 0)").arg(QLatin1String(c));
+    // The order of the list plays no part in its sums.
+    const QString rows = list.left(list.lastIndexOf(QStringLiteral(" order by ")));
+    QSqlQuery q = OpenSql(m_db, QStringLiteral("select count(*)%1 from (%2) l").arg(sums, rows), params);
+    Totals t;
+    if (!q.next())
+        return t;
+    t.count = q.value(0).toLongLong();
+    for (int i = 0; i < int(std::size(numeric)); ++i)
+        t.sums.insert(QLatin1String(numeric[i]), q.value(i + 1).toDouble());
+    return t;
 }
 
 BillLine TdmSelectGoods::PickLine(
@@ -114,4 +150,27 @@ BillLine TdmSelectGoods::PickLine(
     line.depotnum = row.depotnum;
     TdmBill::RecalcLine(line);
     return line;
+}
+
+std::optional<BillLine> TdmSelectGoods::PickLine(const QString& goodscode, const QString& depot, const BillKind& kind,
+    const QString& partner, bool memoryPrice, const QString& billcode) const
+{
+    Filter f;
+    f.depot = depot;
+    f.code = goodscode.trimmed();
+    QSqlQuery q = OpenList(f);
+    if (!q.next())
+        return std::nullopt;
+    Row row;
+    row.goodscode = q.value(QStringLiteral("goodscode")).toString().trimmed();
+    row.goodsname = text(q.value(QStringLiteral("goodsname")).toString());
+    row.goodsunit = text(q.value(QStringLiteral("goodsunit")).toString());
+    row.units = text(q.value(QStringLiteral("units")).toString());
+    row.bigunits = text(q.value(QStringLiteral("bigunits")).toString());
+    row.conversion = q.value(QStringLiteral("conversion")).toDouble();
+    row.inprice = Money(q.value(QStringLiteral("inprice")));
+    row.outprice = Money(q.value(QStringLiteral("outprice")));
+    row.avgprice = Money(q.value(QStringLiteral("avgprice")));
+    row.depotnum = q.value(QStringLiteral("depotnum")).toDouble();
+    return PickLine(row, kind, partner, memoryPrice, billcode);
 }

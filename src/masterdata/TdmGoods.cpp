@@ -362,13 +362,3 @@ double TdmGoods::StockQty(const QString& code, const QString& depot) const
         m_db, QStringLiteral("select qty from tDepot where goodscode = ? and depotname = ?"), { code, depot }, 0.0)
         .toDouble();
 }
-
-Money TdmGoods::DefaultPriceOf(const QString& code, const QString& depot, const QString& column) const
-{
-    const QString c = column.trimmed().toLower();
-    if (c == u"avgprice")
-        return StockPrice(code, depot);
-    if (c != u"inprice" && c != u"outprice")
-        return Money();
-    return Money(ScalarSql(m_db, QStringLiteral("select %1 from tGoods where goodscode = ?").arg(c), { code }));
-}

@@ -116,8 +116,4 @@ public:
     // Unit cost and quantity of the goods' running stock (tDepot) in a depot; 0 without a row.
     Money StockPrice(const QString& code, const QString& depot) const;
     double StockQty(const QString& code, const QString& depot) const;
-    // The price a new bill line proposes by the kind's DefaultPrice column: the goods' "inprice" or
-    // "outprice", its running stock cost in the depot for "avgprice", 0 for anything else or a
-    // goods that does not exist.
-    Money DefaultPriceOf(const QString& code, const QString& depot, const QString& column) const;
 };

@@ -264,21 +264,6 @@ private slots:
         QVERIFY(!dm().LineByCode("NONE", "D1", kind(kindName), "", memory, "XS1"));
     }
 
-    void lineForGoods()
-    {
-        // Running stock (not the bills) gives the average price here.
-        ExecSql(db(), "insert into tDepot (depotname, goodscode, qty, price) values ('D1', 'G2', 3, 2.5)");
-        const std::optional<BillLine> l = dm().LineForGoods("G2", "D1", kind("部门领料"), "LL1");
-        QVERIFY(l);
-        QCOMPARE(l->price, Money("2.5"));
-        QCOMPARE(l->discount, 1.0);
-        QCOMPARE(l->smallnumber, 0.0);
-        QCOMPARE(l->goodsunit, QStringLiteral("规格G2"));
-        QCOMPARE(dm().LineForGoods("G2", "D1", kind("采购入库"), "CG1")->price, Money("2"));
-        QCOMPARE(dm().LineForGoods("G2", "D2", kind("部门领料"), "LL1")->price, Money());
-        QVERIFY(!dm().LineForGoods("NONE", "D1", kind("采购入库"), "CG1"));
-    }
-
     void barcode()
     {
         QCOMPARE(dm().GoodsCodeOfBarcode(" 69G2 "), QStringLiteral("G2"));
@@ -309,10 +294,6 @@ private slots:
         QCOMPARE(goods.StockQty("G1", "D1"), 15.0);
         QCOMPARE(goods.StockPrice("G1", "D1"), Money("4"));
         QCOMPARE(goods.StockQty("G1", "D9"), 0.0);
-        QCOMPARE(goods.DefaultPriceOf("G1", "D1", "inprice"), Money("3"));
-        QCOMPARE(goods.DefaultPriceOf("G1", "D1", "outprice"), Money("5"));
-        QCOMPARE(goods.DefaultPriceOf("G1", "D1", "avgprice"), Money("4"));
-        QCOMPARE(goods.DefaultPriceOf("G1", "D1", "price1"), Money());
         QCOMPARE(goods.OpenGoods("G2")->value("goodsname").toString(), QStringLiteral("货品G2"));
         QVERIFY(!goods.OpenGoods("NONE"));
     }

@@ -149,6 +149,48 @@ private slots:
         QCOMPARE(column(TdmSelectGoods(db()).OpenList(filter), "goodscode"), codes);
     }
 
+    // What the operator types is looked for as typed: "%", "_" and "\\" are no wildcards.
+    void pickerSearchTakesTextAsTyped()
+    {
+        addGoods("D001", "折扣50%", "A_1", "d50", "03", "成品", 1, 2);
+        addGoods("D002", "折扣500", "AB1", "d500", "03", "成品", 1, 2);
+        addGoods("D003", "路径\\盘", "A\\1", "lj", "03", "成品", 1, 2);
+        const TdmSelectGoods dm(db());
+        for (const auto& [name, unit, codes] : { std::tuple { "50%", "", QStringList { "D001" } },
+                 std::tuple { "%", "", QStringList { "D001" } }, std::tuple { "", "A_1", QStringList { "D001" } },
+                 std::tuple { "", "_", QStringList { "D001" } }, std::tuple { "\\", "", QStringList { "D003" } },
+                 std::tuple { "折扣5", "", QStringList { "D001", "D002" } } }) {
+            TdmSelectGoods::Filter f;
+            f.typeCode = QStringLiteral("03");
+            f.goodsName = QString::fromUtf8(name);
+            f.goodsUnit = QString::fromUtf8(unit);
+            QCOMPARE(column(dm.OpenList(f), "goodscode"), codes);
+            QCOMPARE(dm.ListTotals(f).count, qint64(codes.size()));
+        }
+    }
+
+    // The footer's count and sums come from one query over the same filter as the list.
+    void pickerTotals()
+    {
+        const TdmSelectGoods dm(db());
+        TdmSelectGoods::Filter f;
+        f.depot = kDepot;
+        TdmSelectGoods::Totals t = dm.ListTotals(f);
+        QCOMPARE(t.count, qint64(4));
+        QCOMPARE(t.sums.value("depotnum"), 38.0);
+        QCOMPARE(t.sums.value("avgprice"), 91.25);
+        QCOMPARE(t.sums.value("inprice"), 602.0);
+        QCOMPARE(t.sums.value("outprice"), 853.3);
+        f.typeCode = QStringLiteral("01");
+        t = dm.ListTotals(f);
+        QCOMPARE(t.count, qint64(2));
+        QCOMPARE(t.sums.value("depotnum"), 40.0);
+        f.goodsName = QStringLiteral("nothing");
+        t = dm.ListTotals(f);
+        QCOMPARE(t.count, qint64(0));
+        QCOMPARE(t.sums.value("depotnum"), 0.0);
+    }
+
     void pickerStockAndCost_data()
     {
         QTest::addColumn<QString>("depot");

@@ -15,6 +15,7 @@
 #include <QTextEdit>
 #include <QWidget>
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -74,15 +75,78 @@ void collect(QWidget* parent, bool recursive, QList<QWidget*>& out)
     }
 }
 
+// A text box that takes no typing; nullopt for widgets that are not text boxes.
+std::optional<bool> readOnlyBox(const QWidget* w)
+{
+    if (const auto* e = qobject_cast<const QLineEdit*>(w))
+        return e->isReadOnly();
+    if (const auto* e = qobject_cast<const QAbstractSpinBox*>(w))
+        return e->isReadOnly();
+    if (const auto* e = qobject_cast<const QTextEdit*>(w))
+        return e->isReadOnly();
+    if (const auto* e = qobject_cast<const QPlainTextEdit*>(w))
+        return e->isReadOnly();
+    return std::nullopt;
+}
+
+const char* const kPolicy = "editableFocusPolicy";
+const char* const kWatched = "readOnlyWatched";
+
+// A read-only box leaves the Tab chain (a click still focuses it); an editable one takes its own
+// focus policy back.
+void followReadOnly(QWidget* box)
+{
+    const std::optional<bool> readOnly = readOnlyBox(box);
+    if (!readOnly)
+        return;
+    if (*readOnly) {
+        if (box->focusPolicy() & Qt::TabFocus) {
+            box->setProperty(kPolicy, int(box->focusPolicy()));
+            box->setFocusPolicy(Qt::ClickFocus);
+        }
+    } else if (box->focusPolicy() == Qt::ClickFocus) {
+        const QVariant saved = box->property(kPolicy);
+        if (saved.isValid())
+            box->setFocusPolicy(Qt::FocusPolicy(saved.toInt()));
+    }
+}
+
+// Follows the read-only state of the boxes it watches.
+class ReadOnlyWatcher : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::ReadOnlyChange && watched->isWidgetType())
+            followReadOnly(static_cast<QWidget*>(watched));
+        return false;
+    }
+};
+
 void arrange(QWidget* container, bool recursive)
 {
     QList<QWidget*> all;
     collect(container, recursive, all);
+    // Read-only boxes are shown, not filled in: Tab passes them over, now and whenever a box
+    // turns read-only or editable later.
+    ReadOnlyWatcher* watcher = nullptr;
+    for (QWidget* w : std::as_const(all)) {
+        if (!readOnlyBox(w))
+            continue;
+        if (!w->property(kWatched).toBool()) {
+            if (!watcher)
+                watcher = new ReadOnlyWatcher(container);
+            w->installEventFilter(watcher);
+            w->setProperty(kWatched, true);
+        }
+        followReadOnly(w);
+    }
     // Only widgets that take focus themselves are chained; one with a focus proxy is reached
-    // through its proxy, which is listed in its place.
+    // through its proxy, which is listed in its place. Read-only boxes keep their place in the
+    // chain (Tab passes them over), so a box made editable later is met where it stands.
     QList<QWidget*> chain;
     for (QWidget* w : all)
-        if (!w->focusProxy() && (w->focusPolicy() & Qt::TabFocus))
+        if (!w->focusProxy() && w->focusPolicy() != Qt::NoFocus)
             chain << w;
     for (qsizetype i = 1; i < chain.size(); ++i)
         QWidget::setTabOrder(chain[i - 1], chain[i]);
@@ -116,6 +180,25 @@ private:
 };
 
 } // namespace
+
+void SetReadOnlyBox(QWidget* box, bool readOnly)
+{
+    if (!box)
+        return;
+    if (auto* line = qobject_cast<QLineEdit*>(box))
+        line->setReadOnly(readOnly);
+    else if (auto* spin = qobject_cast<QAbstractSpinBox*>(box))
+        spin->setReadOnly(readOnly);
+    else if (auto* text = qobject_cast<QTextEdit*>(box))
+        text->setReadOnly(readOnly);
+    else if (auto* plain = qobject_cast<QPlainTextEdit*>(box))
+        plain->setReadOnly(readOnly);
+    else {
+        box->setEnabled(!readOnly);
+        return;
+    }
+    followReadOnly(box);
+}
 
 void ArrangeTabOrder(QWidget* container, bool recursive)
 {

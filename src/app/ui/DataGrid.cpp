@@ -153,12 +153,21 @@ void DataGrid::setQuery(const Database& db, const QString& sql, const QVariantLi
 
 void DataGrid::setQuery(QSqlQuery query)
 {
+    m_totals.reset();
+    m_model->setQuery(std::move(query));
+    afterDataSet();
+}
+
+void DataGrid::setQuery(QSqlQuery query, const FooterTotals& totals)
+{
+    m_totals = totals;
     m_model->setQuery(std::move(query));
     afterDataSet();
 }
 
 void DataGrid::setRows(const QStringList& fields, const QList<QVariantList>& rows)
 {
+    m_totals.reset();
     m_model->setRows(fields, rows);
     afterDataSet();
 }
@@ -216,6 +225,11 @@ int DataGrid::appendRow(const QVariantMap& values)
 
 void DataGrid::removeRow(int row)
 {
+    if (m_totals && row >= 0 && row < m_model->rowCount()) {
+        --m_totals->count;
+        for (auto it = m_totals->sums.begin(); it != m_totals->sums.end(); ++it)
+            it.value() -= m_model->value(row, it.key()).toDouble();
+    }
     m_model->removeRowAt(row);
 }
 
@@ -261,8 +275,10 @@ QList<int> DataGrid::selectedRows() const
 
 bool DataGrid::hasAggregateFooter() const
 {
+    // Only footers the totals given with the query do not answer need every row.
     for (const ColumnSpec& c : m_model->columns())
-        if (c.footer == ColumnSpec::Footer::Sum || c.footer == ColumnSpec::Footer::Count)
+        if ((c.footer == ColumnSpec::Footer::Sum && !(m_totals && m_totals->sums.contains(c.field.toLower())))
+            || (c.footer == ColumnSpec::Footer::Count && !m_totals))
             return true;
     return false;
 }
@@ -283,6 +299,8 @@ QString DataGrid::footerText(int column) const
     const ColumnSpec& c = cols.at(column);
     switch (c.footer) {
     case ColumnSpec::Footer::Sum: {
+        if (m_totals && m_totals->sums.contains(c.field.toLower()))
+            return FormatFloat(m_totals->sums.value(c.field.toLower()), c.format);
         double sum = 0;
         const int rows = m_model->rowCount();
         for (int r = 0; r < rows; ++r) {
@@ -294,7 +312,7 @@ QString DataGrid::footerText(int column) const
         return FormatFloat(sum, c.format);
     }
     case ColumnSpec::Footer::Count:
-        return QString::number(m_model->rowCount());
+        return QString::number(m_totals ? m_totals->count : m_model->rowCount());
     case ColumnSpec::Footer::Text:
         return c.footerText;
     case ColumnSpec::Footer::None:

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QTableView>
 #include <QVariant>
+#include <optional>
 
 class DataGridModel;
 class DataGridHeader;
@@ -44,6 +45,15 @@ public:
     // Data. setQuery runs the statement (values bound) and throws DbError on failure.
     void setQuery(const Database& db, const QString& sql, const QVariantList& params = {});
     void setQuery(QSqlQuery query);
+    // What the footer shows over every row of a query, counted apart (one aggregate query) so the
+    // rows can stay in chunks: the row count and the sums by field name.
+    struct FooterTotals {
+        qint64 count = 0;
+        QHash<QString, double> sums;
+    };
+    // The rows of `query` with the footer's count and sums from `totals`; a removed row leaves
+    // them. A sum footer over a field the totals lack reads every row as without totals.
+    void setQuery(QSqlQuery query, const FooterTotals& totals);
     void setRows(const QStringList& fields, const QList<QVariantList>& rows);
     // Drops the data: the grid is closed (not merely empty).
     void closeData();
@@ -116,6 +126,7 @@ private:
     DataGridFooter* m_footer = nullptr;
     QList<SortMarker> m_markers;
     QString m_activeSort;
+    std::optional<FooterTotals> m_totals;
     QHash<QString, SavedColumn> m_saved;
     bool m_specsPending = false;
     bool m_recordNumbers = false;

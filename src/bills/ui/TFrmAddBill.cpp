@@ -1,15 +1,16 @@
 #include "bills/ui/TFrmAddBill.h"
 
-#include "app/ui/GridLayoutMenu.h"
 #include "app/DbError.h"
 #include "app/IniFile.h"
 #include "app/Session.h"
+#include "app/ui/ArrangeTabOrder.h"
 #include "app/ui/CommandRegistry.h"
 #include "app/ui/DataGrid.h"
 #include "app/ui/FillCombo.h"
 #include "app/ui/FindAction.h"
 #include "app/ui/GridExport.h"
 #include "app/ui/GridLayout.h"
+#include "app/ui/GridLayoutMenu.h"
 #include "app/ui/Pickers.h"
 #include "app/ui/Prompter.h"
 #include "app/ui/TFrmMain.h"
@@ -17,21 +18,24 @@
 #include "app/ui/WindowHost.h"
 #include "bills/TdmBillType.h"
 #include "bills/TdmInOut.h"
+#include "bills/TdmSelectGoods.h"
 #include "money/TdmPay.h"
 
 #include <QAction>
-#include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 QPointer<TFrmAddBill> g_current;
@@ -151,10 +155,12 @@ void TFrmAddBill::build()
     tools->addAction(aQuery);
     BtnCheck = new QPushButton(QStringLiteral("审核"), this);
     BtnCheck->setObjectName(QStringLiteral("BtnCheck"));
+    BtnCheck->setFocusPolicy(Qt::NoFocus); // a tool bar button, as the tool bar's own
     connect(BtnCheck, &QPushButton::clicked, this, &TFrmAddBill::BtnCheckClick);
     m_checkItem = tools->addWidget(BtnCheck);
     BtnRelation = new QPushButton(QStringLiteral("选择单据"), this);
     BtnRelation->setObjectName(QStringLiteral("BtnRelation"));
+    BtnRelation->setFocusPolicy(Qt::NoFocus);
     connect(BtnRelation, &QPushButton::clicked, this, &TFrmAddBill::BtnRelationClick);
     m_relationItem = tools->addWidget(BtnRelation);
     tools->addAction(aExcel);
@@ -173,11 +179,15 @@ void TFrmAddBill::build()
     big.setBold(true);
     lblBillCaption->setFont(big);
     lblBillCaption->setAlignment(Qt::AlignCenter);
-    PanelBH = new QLabel(PanelTop);
+    // The fields stand in their own panel so that Tab runs through them, row by row, before it
+    // reaches the payment box beside them.
+    PanelFields = new QWidget(PanelTop);
+    PanelFields->setObjectName(QStringLiteral("PanelFields"));
+    PanelBH = new QLabel(PanelFields);
     PanelBH->setObjectName(QStringLiteral("PanelBH"));
     PanelBH->setFrameShape(QFrame::StyledPanel);
     PanelBH->setMinimumWidth(130);
-    PanRQ = new QToolButton(PanelTop);
+    PanRQ = new QToolButton(PanelFields);
     PanRQ->setObjectName(QStringLiteral("PanRQ"));
     PanRQ->setAutoRaise(true); // raised while the mouse is over it
     PanRQ->setToolTip(QStringLiteral("修改日期"));
@@ -185,27 +195,27 @@ void TFrmAddBill::build()
     connect(PanRQ, &QToolButton::clicked, this, &TFrmAddBill::PanRQClick);
 
     auto combo = [this](const char* name) {
-        auto* c = new QComboBox(PanelTop);
+        auto* c = new QComboBox(PanelFields);
         c->setObjectName(QLatin1String(name));
         c->setEditable(true);
         c->setInsertPolicy(QComboBox::NoInsert);
         c->setMinimumWidth(140);
         return c;
     };
-    lblCustName = new QLabel(PanelTop);
+    lblCustName = new QLabel(PanelFields);
     lblCustName->setObjectName(QStringLiteral("lblCustName"));
     ComboCust = combo("ComboCust");
-    BtnSelectCust = new QToolButton(PanelTop);
+    BtnSelectCust = new QToolButton(PanelFields);
     BtnSelectCust->setObjectName(QStringLiteral("BtnSelectCust"));
     BtnSelectCust->setText(QStringLiteral("…"));
     ComboUser = combo("ComboUser");
-    EditMaker = new QLineEdit(PanelTop);
+    EditMaker = new QLineEdit(PanelFields);
     EditMaker->setObjectName(QStringLiteral("EditMaker"));
-    EditMaker->setReadOnly(true);
-    EditMemo = new QLineEdit(PanelTop);
+    SetReadOnlyBox(EditMaker, true);
+    EditMemo = new QLineEdit(PanelFields);
     EditMemo->setObjectName(QStringLiteral("EditMemo"));
     ComboDepot = combo("ComboDepot");
-    lblRelationBill = new QLabel(QStringLiteral("相关单据："), PanelTop);
+    lblRelationBill = new QLabel(QStringLiteral("相关单据："), PanelFields);
     lblRelationBill->setObjectName(QStringLiteral("lblRelationBill"));
     // A kind without partner leaves its place empty, so the other fields stay where they are.
     for (QWidget* w : { static_cast<QWidget*>(lblCustName), static_cast<QWidget*>(ComboCust),
@@ -216,27 +226,28 @@ void TFrmAddBill::build()
     }
     connect(ComboDepot, &QComboBox::currentTextChanged, this, [this] { onDepotChanged(); });
 
-    auto* fields = new QGridLayout;
+    auto* fields = new QGridLayout(PanelFields);
+    fields->setContentsMargins(0, 0, 0, 0);
     fields->setHorizontalSpacing(6);
     fields->setVerticalSpacing(4);
     auto* custRow = new QHBoxLayout;
     custRow->setSpacing(2);
     custRow->addWidget(ComboCust, 1);
     custRow->addWidget(BtnSelectCust);
-    fields->addWidget(new QLabel(QStringLiteral("单    号:"), PanelTop), 0, 0);
+    fields->addWidget(new QLabel(QStringLiteral("单    号:"), PanelFields), 0, 0);
     fields->addWidget(PanelBH, 0, 1);
-    fields->addWidget(new QLabel(QStringLiteral("日    期:"), PanelTop), 0, 2);
+    fields->addWidget(new QLabel(QStringLiteral("日    期:"), PanelFields), 0, 2);
     fields->addWidget(PanRQ, 0, 3, Qt::AlignLeft);
     fields->addWidget(lblRelationBill, 0, 4, 1, 2);
     fields->addWidget(lblCustName, 1, 0);
     fields->addLayout(custRow, 1, 1);
-    fields->addWidget(new QLabel(QStringLiteral("仓    库:"), PanelTop), 1, 2);
+    fields->addWidget(new QLabel(QStringLiteral("仓    库:"), PanelFields), 1, 2);
     fields->addWidget(ComboDepot, 1, 3);
-    fields->addWidget(new QLabel(QStringLiteral("经 办 人:"), PanelTop), 1, 4);
+    fields->addWidget(new QLabel(QStringLiteral("经 办 人:"), PanelFields), 1, 4);
     fields->addWidget(ComboUser, 1, 5);
-    fields->addWidget(new QLabel(QStringLiteral("备    注:"), PanelTop), 2, 0);
+    fields->addWidget(new QLabel(QStringLiteral("备    注:"), PanelFields), 2, 0);
     fields->addWidget(EditMemo, 2, 1, 1, 3);
-    fields->addWidget(new QLabel(QStringLiteral("制 单 人:"), PanelTop), 2, 4);
+    fields->addWidget(new QLabel(QStringLiteral("制 单 人:"), PanelFields), 2, 4);
     fields->addWidget(EditMaker, 2, 5);
     fields->setColumnStretch(1, 1);
     fields->setColumnStretch(3, 1);
@@ -250,7 +261,7 @@ void TFrmAddBill::build()
     auto money = [this](const char* name, bool readOnly) {
         auto* e = new QLineEdit(PanelPay);
         e->setObjectName(QLatin1String(name));
-        e->setReadOnly(readOnly);
+        SetReadOnlyBox(e, readOnly);
         e->setAlignment(Qt::AlignRight);
         e->setMaximumWidth(110);
         return e;
@@ -281,7 +292,8 @@ void TFrmAddBill::build()
         });
 
     auto* headRow = new QHBoxLayout;
-    headRow->addLayout(fields, 1);
+    headRow->setContentsMargins(0, 0, 0, 0);
+    headRow->addWidget(PanelFields, 1);
     headRow->addWidget(PanelPay);
     auto* top = new QVBoxLayout(PanelTop);
     top->setContentsMargins(8, 2, 8, 2);
@@ -307,6 +319,7 @@ void TFrmAddBill::build()
         b->setObjectName(QLatin1String(name));
         b->setFocusPolicy(Qt::NoFocus);
         connect(b, &QPushButton::clicked, a, &QAction::trigger);
+        connect(a, &QAction::enabledChanged, b, &QWidget::setEnabled);
         lineButtons->addWidget(b);
     };
     button("BtnAddGoods", QStringLiteral("添加货品(&F2)"), aGoods);
@@ -322,7 +335,8 @@ void TFrmAddBill::build()
     DBGridEh1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGridEh1->setSelectionMode(QAbstractItemView::ExtendedSelection);
     connect(DBGridEh1, &DataGrid::cellEdited, this, &TFrmAddBill::onCellEdited);
-    connect(DBGridEh1, &DataGrid::rowDoubleClicked, this, [this](int) { addgoodsExecute(); });
+    // A double click edits an editable cell; elsewhere on the grid it opens the goods picker.
+    DBGridEh1->viewport()->installEventFilter(this);
     AttachGridLayoutMenu(DBGridEh1, m_db, kLayout, [this] { refreshGrid(); });
 
     auto* v = new QVBoxLayout(this);
@@ -333,6 +347,23 @@ void TFrmAddBill::build()
     v->addWidget(PanelBarCode);
     v->addLayout(lineButtons);
     v->addWidget(DBGridEh1, 1);
+
+    // Tab follows the form as it is read: number, date, partner, depot, person in charge, remark,
+    // the payment box, then the grid; read-only boxes are passed over.
+    ArrangeTabOrder(this, true);
+}
+
+bool TFrmAddBill::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == DBGridEh1->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        const auto* me = static_cast<QMouseEvent*>(event);
+        const QModelIndex index = DBGridEh1->indexAt(me->position().toPoint());
+        if (me->button() == Qt::LeftButton && !(index.isValid() && (index.flags() & Qt::ItemIsEditable))) {
+            addgoodsExecute();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 // ---- showing ----
@@ -423,8 +454,10 @@ void TFrmAddBill::resetForNew()
     applyDefaults();
     m_lastDepot = ComboDepot->currentText();
     m_loading = false;
+    setEditingAllowed(true);
     refreshGrid();
     setupPaymentBox();
+    markClean();
     ComboDepot->setFocus();
 }
 
@@ -457,9 +490,49 @@ void TFrmAddBill::LoadBill(const QString& billcode)
     updateTitle();
     m_checkItem->setVisible(true);
     setCheckAction(h.audited() ? m_kind.uncheckAction : m_kind.checkAction);
+    setEditingAllowed(!h.audited());
     m_loading = false;
     refreshGrid();
     setupPaymentBox();
+    markClean();
+}
+
+void TFrmAddBill::setEditingAllowed(bool on)
+{
+    // An audited bill is shown, not edited: its lines, header boxes and goods commands stay
+    // closed until it is un-audited. Audit, un-audit, export and print keep working.
+    m_readOnly = !on;
+    DBGridEh1->setEditable(on);
+    for (QWidget* w : { static_cast<QWidget*>(ComboCust), static_cast<QWidget*>(ComboDepot),
+             static_cast<QWidget*>(ComboUser), static_cast<QWidget*>(BtnSelectCust), static_cast<QWidget*>(PanRQ) })
+        w->setEnabled(on);
+    SetReadOnlyBox(EditMemo, !on);
+    SetReadOnlyBox(EditBarCode, !on);
+    for (const char* name : { "addgoods", "delgoods", "InputFromBOM" })
+        editorAction(QLatin1String(name))->setEnabled(on);
+}
+
+QString TFrmAddBill::stateKey() const
+{
+    // Everything a save would write, as shown.
+    QStringList parts { m_date.toString(Qt::ISODate), partner(), depot(), ComboUser->currentText().trimmed(),
+        EditMemo->text().trimmed(), TdmBill::MoneyOfText(EditDisamt->text()).toString(4),
+        TdmBill::MoneyOfText(EditPaidamt->text()).toString(4), cbbAccount->currentText().trimmed(),
+        lblRelationBill->text() };
+    for (const BillLine& l : m_bill.lines)
+        for (const QVariant& v : rowOf(l))
+            parts << v.toString();
+    return parts.join(QChar(0x1f));
+}
+
+void TFrmAddBill::markClean()
+{
+    m_cleanState = stateKey();
+}
+
+bool TFrmAddBill::hasUnsavedChanges() const
+{
+    return stateKey() != m_cleanState;
 }
 
 void TFrmAddBill::updateTitle()
@@ -483,8 +556,8 @@ void TFrmAddBill::setupPaymentBox()
     PanelPay->setVisible(box);
     PanelTop->setFixedHeight(box ? 128 : 104);
     const int places = m_options.dotMoney;
-    EditDisamt->setReadOnly(!m_isNew);
-    EditPaidamt->setReadOnly(!m_isNew);
+    SetReadOnlyBox(EditDisamt, !m_isNew);
+    SetReadOnlyBox(EditPaidamt, !m_isNew);
     cbbAccount->setEnabled(m_isNew);
     EditDisamt->setText(Money().toString(places));
     EditPaidamt->setText(Money().toString(places));
@@ -583,6 +656,8 @@ void TFrmAddBill::collectHeader()
 
 bool TFrmAddBill::AddLineByCode(const QString& goodscode)
 {
+    if (m_readOnly)
+        return false;
     for (const BillLine& l : std::as_const(m_bill.lines)) {
         if (l.goodscode == goodscode) {
             prompt().inform(this, QStringLiteral("该商品已选择！"));
@@ -607,13 +682,33 @@ bool TFrmAddBill::AddLineByCode(const QString& goodscode)
 
 void TFrmAddBill::AddPickedGoods(const QStringList& goodsCodes)
 {
-    for (const QString& code : goodsCodes)
-        AddLineByCode(code);
+    if (m_readOnly)
+        return;
+    const TdmSelectGoods picker(m_db);
+    for (const QString& code : goodsCodes) {
+        const bool held = std::any_of(
+            m_bill.lines.cbegin(), m_bill.lines.cend(), [&code](const BillLine& l) { return l.goodscode == code; });
+        if (held) {
+            prompt().inform(this, QStringLiteral("该商品已选择！"));
+            continue;
+        }
+        try {
+            if (const auto line
+                = picker.PickLine(code, depot(), m_kind, partner(), m_options.memoryPrice, m_bill.header.billcode))
+                m_bill.lines << *line;
+        } catch (const DbError& e) {
+            prompt().error(this, e.message());
+            break;
+        }
+    }
+    DBGridEh1->setCurrentRow(-1);
+    refreshGrid();
+    DBGridEh1->setCurrentRow(DBGridEh1->rowCount() - 1);
 }
 
 void TFrmAddBill::onCellEdited(int row, const QString& field)
 {
-    if (row < 0 || row >= m_bill.lines.size())
+    if (m_readOnly || row < 0 || row >= m_bill.lines.size())
         return;
     BillLine& l = m_bill.lines[row];
     const QString text = DBGridEh1->value(row, field).toString();
@@ -661,7 +756,7 @@ void TFrmAddBill::onDepotChanged()
 void TFrmAddBill::onBarCode()
 {
     const QString text = EditBarCode->text().trimmed();
-    if (text.isEmpty())
+    if (m_readOnly || text.isEmpty())
         return;
     QString code;
     try {
@@ -689,6 +784,8 @@ void TFrmAddBill::ToggleBarCode()
 
 void TFrmAddBill::addgoodsExecute()
 {
+    if (m_readOnly)
+        return;
     if (depot().isEmpty()) {
         prompt().inform(this, QStringLiteral("请选择仓库！"));
         ComboDepot->setFocus();
@@ -710,7 +807,7 @@ void TFrmAddBill::addgoodsExecute()
 
 void TFrmAddBill::delgoodsExecute()
 {
-    if (m_bill.lines.isEmpty())
+    if (m_readOnly || m_bill.lines.isEmpty())
         return;
     QList<int> rows = DBGridEh1->selectedRows();
     if (rows.size() < 2) {
@@ -911,7 +1008,7 @@ void TFrmAddBill::SaveExecute()
         r = m_dm.SaveBill(m_bill, m_kind, m_isNew, box);
     } catch (const DbError&) {
         prompt().saveFailed(this);
-        reject();
+        QDialog::reject(); // the failed save is abandoned: nothing left to ask about
         return;
     }
     for (const QString& n : std::as_const(r.notices))
@@ -944,15 +1041,11 @@ void TFrmAddBill::Audit()
                 prompt().inform(this, r.message);
             return;
         }
-        m_bill = m_dm.LoadBill(code);
     } catch (const DbError&) {
         prompt().warn(this, TdmInOut::AuditFailedMessage(), QStringLiteral("错误"));
         return;
     }
-    m_isNew = false;
-    updateTitle();
-    setCheckAction(m_kind.uncheckAction);
-    refreshGrid();
+    LoadBill(code);
     if (prompt().askYesNo(this, TdmInOut::PrintQuestion()))
         PrintBillExecute();
 }
@@ -967,14 +1060,11 @@ void TFrmAddBill::UnAudit()
                 prompt().inform(this, r.message);
             return;
         }
-        m_bill = m_dm.LoadBill(code);
     } catch (const DbError&) {
         prompt().warn(this, TdmInOut::UnAuditFailedMessage(), QStringLiteral("错误"));
         return;
     }
-    updateTitle();
-    setCheckAction(m_kind.checkAction);
-    refreshGrid();
+    LoadBill(code);
 }
 
 // ---- closing ----
@@ -994,9 +1084,12 @@ void TFrmAddBill::saveFormSize()
     }
 }
 
-void TFrmAddBill::closeEvent(QCloseEvent* event)
+void TFrmAddBill::reject()
 {
-    QDialog::closeEvent(event);
+    if (hasUnsavedChanges()
+        && !prompt().askYesNo(this, QStringLiteral("单据未保存，是否退出？"), QCoreApplication::applicationName()))
+        return;
+    QDialog::reject();
 }
 
 void TFrmAddBill::done(int result)

@@ -52,10 +52,16 @@ public:
     QDate billDate() const { return m_date; }
     void setBillDate(const QDate& date);
 
-    // Adds the line of a goods (append) unless the bill holds it already ("该商品已选择！").
+    // Adds the line of a goods (append) unless the bill holds it already ("该商品已选择！"):
+    // quantity 1, cost and stock as the bill's stock reads them (the barcode box).
     bool AddLineByCode(const QString& goodscode);
-    // The goods picker's result: one line per goods not on the bill yet.
+    // The goods picker's result: one line per goods not on the bill yet, as the picker builds it
+    // (quantity 0, the cost by the kind's direction, the stock of the depot).
     void AddPickedGoods(const QStringList& goodsCodes);
+    // True when the bill shown differs from what was loaded, saved or started.
+    bool hasUnsavedChanges() const;
+    // False while the bill is audited: its lines and header take no edits.
+    bool editingAllowed() const { return !m_readOnly; }
     // Starts a new bill from an order: its depot, partner and person in charge, the given lines
     // (the quantities still open) and the order's number as the relation.
     void StartFromOrder(const BillHeader& order, const QList<BillLine>& lines);
@@ -83,10 +89,12 @@ public slots:
     // Audit and un-audit of the bill open (the main window's Check* and UnCheck* commands).
     void Audit();
     void UnAudit();
+    // Esc, "关闭(&Q)" and the window's close button: a bill with unsaved changes asks first.
+    void reject() override;
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
     void done(int result) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void build();
@@ -107,6 +115,9 @@ private:
     void onDepotChanged();
     void onBarCode();
     void saveFormSize();
+    void setEditingAllowed(bool on);
+    QString stateKey() const;
+    void markClean();
     QAction* editorAction(const QString& name) const;
 
     Database m_db;
@@ -119,11 +130,14 @@ private:
     bool m_isNew = true;
     bool m_saveAllowed = true;
     bool m_loading = false;
+    bool m_readOnly = false;
+    QString m_cleanState;
     QString m_lastDepot;
     QString m_checkAction;
 
     QWidget* PanelTop = nullptr;
     QLabel* lblBillCaption = nullptr;
+    QWidget* PanelFields = nullptr;
     QLabel* PanelBH = nullptr;
     QToolButton* PanRQ = nullptr;
     QLabel* lblCustName = nullptr;

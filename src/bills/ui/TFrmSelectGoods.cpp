@@ -1,11 +1,11 @@
 #include "bills/ui/TFrmSelectGoods.h"
 
-#include "app/ui/GridLayoutMenu.h"
 #include "app/DbError.h"
 #include "app/ui/DataGrid.h"
 #include "app/ui/FillTree.h"
 #include "app/ui/FindAction.h"
 #include "app/ui/GridLayout.h"
+#include "app/ui/GridLayoutMenu.h"
 #include "app/ui/Pickers.h"
 #include "app/ui/Prompter.h"
 #include "app/ui/WindowHost.h"
@@ -62,8 +62,12 @@ TFrmSelectGoods::TFrmSelectGoods(const Database& db, const Caller& caller, QWidg
     Btn_Add = new QPushButton(QStringLiteral("新增货品(&A)"), this);
     Btn_Add->setObjectName(QStringLiteral("Btn_Add"));
     Btn_Add->setAutoDefault(false);
+    BtnClose = new QPushButton(QStringLiteral("关闭(&C)"), this);
+    BtnClose->setObjectName(QStringLiteral("BtnClose"));
+    BtnClose->setAutoDefault(false);
     boxes->addWidget(Button2);
     boxes->addWidget(Btn_Add);
+    boxes->addWidget(BtnClose);
     top->addLayout(boxes);
 
     auto* split = new QSplitter(Qt::Horizontal, this);
@@ -83,6 +87,7 @@ TFrmSelectGoods::TFrmSelectGoods(const Database& db, const Caller& caller, QWidg
     connect(DBGridEh1, &DataGrid::rowDoubleClicked, this, [this] { Button2Click(); });
     connect(Button2, &QPushButton::clicked, this, &TFrmSelectGoods::Button2Click);
     connect(Btn_Add, &QPushButton::clicked, this, &TFrmSelectGoods::BtnAddClick);
+    connect(BtnClose, &QPushButton::clicked, this, &QDialog::reject);
 
     // New goods may be added here exactly when the user may add goods at all.
     if (QAction* add = FindAction(QStringLiteral("AddGoods")))
@@ -114,9 +119,10 @@ TFrmSelectGoods::TFrmSelectGoods(const Database& db, const Caller& caller, QWidg
 void TFrmSelectGoods::reload()
 {
     try {
-        DBGridEh1->setQuery(m_dm.OpenList(m_filter));
-        // The footer sums every goods listed, not only the rows read so far.
-        DBGridEh1->fetchAll();
+        // The rows come in chunks as the grid scrolls; the footer's count and sums over every goods
+        // listed come from one aggregate query.
+        const TdmSelectGoods::Totals t = m_dm.ListTotals(m_filter);
+        DBGridEh1->setQuery(m_dm.OpenList(m_filter), DataGrid::FooterTotals { t.count, t.sums });
     } catch (const DbError& e) {
         DBGridEh1->closeData();
         Prompter::instance().error(this, e.message());
@@ -126,6 +132,7 @@ void TFrmSelectGoods::reload()
 QStringList TFrmSelectGoods::listedCodes() const
 {
     QStringList out;
+    DBGridEh1->fetchAll();
     for (int r = 0; r < DBGridEh1->rowCount(); ++r)
         out << DBGridEh1->value(r, QStringLiteral("goodscode")).toString();
     return out;

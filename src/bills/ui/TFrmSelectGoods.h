@@ -37,7 +37,7 @@ public:
     DataGrid* grid() const { return DBGridEh1; }
     const TdmSelectGoods::Filter& filter() const { return m_filter; }
     bool pickingForBill() const { return m_caller.name == u"FrmAddBill"; }
-    // The goods code of each row listed.
+    // The goods code of each row listed (every row, read to the end).
     QStringList listedCodes() const;
 
     // Re-reads the list with the filters as they are.
@@ -69,6 +69,7 @@ private:
     QLineEdit* EditPinYin = nullptr;
     QPushButton* Button2 = nullptr;
     QPushButton* Btn_Add = nullptr;
+    QPushButton* BtnClose = nullptr;
     QTreeWidget* TreeView1 = nullptr;
     DataGrid* DBGridEh1 = nullptr;
     QMenu* PopupMenu1 = nullptr;

@@ -1,19 +1,17 @@
-// The bill query over 100,000 bills (200,000 lines) and the goods picker over 20,000 goods on the
-// embedded database: opening each window, a search, moving to another bill, a search keystroke in
-// the picker. Prints the figures; not a timed test.
+// The bill query over 100,000 bills (200,000 lines) over 20,000 goods on the embedded database:
+// opening the window, a search, moving to another bill. Prints the figures; not a timed test.
+// (The goods picker has its own benchmark, bench_goods_picker.)
 #include "TestDb.h"
 #include "app/IniFile.h"
 #include "app/Session.h"
 #include "app/ui/DataGrid.h"
 #include "app/ui/WindowHost.h"
 #include "bills/ui/TFrmAllBill.h"
-#include "bills/ui/TFrmSelectGoods.h"
 
 #include <QApplication>
 #include <QDateEdit>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QSqlError>
 #include <algorithm>
@@ -111,7 +109,7 @@ int main(int argc, char** argv)
     fillDatabase(t.db());
     std::printf("filled %d bills, %d goods in %.0f ms\n", kBills, kGoods, fill.nsecsElapsed() / 1e6);
 
-    QList<double> open, all, move, pickerOpen, keystroke;
+    QList<double> open, all, move;
     for (int run = 0; run < kRuns; ++run) {
         TFrmAllBill* w = nullptr;
         open << timed([&] {
@@ -126,23 +124,8 @@ int main(int argc, char** argv)
             qFatal("listed %d bills", w->billCount());
         move << timed([&] { w->bills()->setCurrentRow(100 + run); });
         delete w;
-
-        TFrmSelectGoods::Caller c;
-        c.name = QStringLiteral("FrmAddBill");
-        c.kindName = QStringLiteral("销售出库");
-        c.depot = QStringLiteral("总仓");
-        TFrmSelectGoods* p = nullptr;
-        pickerOpen << timed([&] {
-            p = new TFrmSelectGoods(t.db(), c);
-            WindowHost::open(p);
-        });
-        keystroke << timed(
-            [&] { p->findChild<QLineEdit*>(QStringLiteral("EditGoodsName"))->setText(QStringLiteral("货品1")); });
-        delete p;
     }
     std::printf("bill query: open %.1f ms, all %d bills %.1f ms, move to another bill %.1f ms\n", median(open), kBills,
         median(all), median(move));
-    std::printf("goods picker over %d goods: open %.1f ms, search keystroke %.1f ms\n", kGoods, median(pickerOpen),
-        median(keystroke));
     return 0;
 }

@@ -12,12 +12,14 @@
 #include "app/ui/WindowHost.h"
 #include "bills/TdmBill.h"
 #include "bills/TdmBillType.h"
+#include "bills/TdmInOut.h"
 #include "bills/ui/CurrentBill.h"
 #include "bills/ui/TFrmAddBill.h"
 #include "bills/ui/TFrmAllBill.h"
 #include "bills/ui/TFrmBillType.h"
 #include "bills/ui/TFrmSetBillType.h"
 
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -122,6 +124,38 @@ class TestBillEditor : public QObject {
         QVERIFY(m->setData(m->index(row, col), v));
     }
     static QVariant cell(TFrmAddBill* e, int row, const QString& field) { return e->grid()->value(row, field); }
+    // Double-clicks the grid of `e` on the cell of `row` and `field`, or below the rows when row is -1.
+    static void doubleClick(TFrmAddBill* e, int row, const QString& field = QString())
+    {
+        DataGrid* g = e->grid();
+        QPoint at(10, g->viewport()->height() - 5);
+        if (row >= 0) {
+            const int col = g->gridModel()->columnOf(field);
+            QVERIFY2(col >= 0, qPrintable(field));
+            at = g->visualRect(g->gridModel()->index(row, col)).center();
+        }
+        // As the window system sends it: press and release, then the double click.
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseDClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    }
+    // The cell editor open in the grid, if any.
+    static QWidget* cellEditor(TFrmAddBill* e)
+    {
+        for (QWidget* w : e->grid()->viewport()->findChildren<QWidget*>())
+            if (w->isVisible() && (qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractSpinBox*>(w)))
+                return w;
+        return nullptr;
+    }
+    // Saves the bill of a new editor (no audit) and opens it in edit mode.
+    TFrmAddBill* savedAndReopened(TFrmAddBill* e, const QString& editAction)
+    {
+        m_p->answer(QMessageBox::No);
+        e->SaveExecute();
+        const QString code = QStringLiteral("CG") + today() + QStringLiteral("0001");
+        closeAll();
+        CurrentBill::set(code);
+        return run<TFrmAddBill>(editAction);
+    }
     void barcode(TFrmAddBill* e, const QString& text)
     {
         child<QAction>(e, "actBarCode")->trigger();
@@ -676,6 +710,227 @@ private slots:
         child<QAction>(e, "delgoods")->trigger();
         QCOMPARE(e->grid()->rowCount(), 0);
         QCOMPARE(child<QLineEdit>(e, "EditBillamt")->text(), QStringLiteral("0.00"));
+    }
+
+    void pickRule_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("partner");
+        QTest::addColumn<double>("price");
+        QTest::addColumn<double>("inprice");
+        // G1: reference prices 3 and 5; running stock in 总仓 40 at 1.25, no bill behind it.
+        QTest::newRow("purchase (sign 1): inprice, cost = price") << "AddStockBill"
+                                                                  << "供应商甲" << 3.0 << 3.0;
+        QTest::newRow("department issue: average cost") << "AddLingliao"
+                                                        << "生产部" << 1.25 << 1.25;
+        QTest::newRow("sale: outprice, cost = average") << "AddSaleBill"
+                                                        << "客户乙" << 5.0 << 1.25;
+    }
+    // A goods picked in the picker becomes a line by the picker's rule: quantity 0, the price by the
+    // kind, the cost by its direction and the stock of the depot's running stock. A barcode keeps
+    // its own rule (quantity 1, stock as the bills give it).
+    void pickRule()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, partner);
+        QFETCH(double, price);
+        QFETCH(double, inprice);
+        ExecSql(db(),
+            QStringLiteral("insert into tDepot (depotname, goodscode, qty, price) values ('总仓', 'G1', 40, 1.25)"));
+        auto* e = newBill(action, partner);
+        m_pickerResult = { QStringLiteral("G1") };
+        child<QAction>(e, "addgoods")->trigger();
+        QCOMPARE(m_pickerCalls.size(), 1);
+        QCOMPARE(e->bill().lines.size(), 1);
+        const BillLine& l = e->bill().lines.first();
+        QCOMPARE(l.number, 0.0);
+        QCOMPARE(l.price, Money(price));
+        QCOMPARE(l.inprice, Money(inprice));
+        QCOMPARE(l.depotnum, 40.0);
+        QCOMPARE(l.money, Money());
+        QCOMPARE(cell(e, 0, QStringLiteral("number")).toDouble(), 0.0);
+        QCOMPARE(cell(e, 0, QStringLiteral("depotnum")).toDouble(), 40.0);
+
+        barcode(e, QStringLiteral("6902"));
+        QCOMPARE(e->bill().lines.size(), 2);
+        QCOMPARE(e->bill().lines.at(1).number, 1.0);
+        QCOMPARE(e->bill().lines.at(1).depotnum, 0.0);
+        // A goods the bill holds is refused, whichever way it comes.
+        m_p->clear();
+        child<QAction>(e, "addgoods")->trigger();
+        QCOMPARE(m_p->texts(), QStringList { QStringLiteral("该商品已选择！") });
+        QCOMPARE(e->bill().lines.size(), 2);
+    }
+
+    // A double click edits an editable cell; on a read-only column, below the rows or on an empty
+    // grid it opens the goods picker.
+    void gridDoubleClick()
+    {
+        auto* e = newBill(QStringLiteral("AddStockBill"), QStringLiteral("供应商甲"));
+        doubleClick(e, -1);
+        QCOMPARE(m_pickerCalls.size(), 1);
+        QVERIFY(e->AddLineByCode(QStringLiteral("G1")));
+        QVERIFY(!cellEditor(e));
+
+        const QStringList editable { QStringLiteral("number"), QStringLiteral("price") };
+        for (const QString& field : editable) {
+            doubleClick(e, 0, field);
+            QCOMPARE(m_pickerCalls.size(), 1);
+            QVERIFY2(cellEditor(e), qPrintable(field));
+            QTest::keyClick(cellEditor(e), Qt::Key_Escape);
+            QVERIFY(!cellEditor(e));
+        }
+        QVERIFY(!(e->grid()->gridModel()->flags(
+                      e->grid()->gridModel()->index(0, e->grid()->gridModel()->columnOf(QStringLiteral("goodsname"))))
+            & Qt::ItemIsEditable));
+        doubleClick(e, 0, QStringLiteral("goodsname"));
+        QCOMPARE(m_pickerCalls.size(), 2);
+        QVERIFY(!cellEditor(e));
+        doubleClick(e, -1);
+        QCOMPARE(m_pickerCalls.size(), 3);
+    }
+
+    void unsavedBillAsks_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("change");
+        QTest::newRow("Esc, a line") << "esc"
+                                     << "line";
+        QTest::newRow("关闭(&Q), a line") << "action"
+                                          << "line";
+        QTest::newRow("关闭(&C) button, the remark") << "button"
+                                                     << "memo";
+        QTest::newRow("window close, the person in charge") << "window"
+                                                            << "user";
+    }
+    // A new bill with changes asks before it closes: No keeps it open with its lines, Yes closes.
+    void unsavedBillAsks()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, change);
+        auto* e = newBill(QStringLiteral("AddStockBill"), QStringLiteral("供应商甲"));
+        QVERIFY(e->hasUnsavedChanges()); // the header filled in by newBill counts
+        closeAll();
+        e = run<TFrmAddBill>(QStringLiteral("AddStockBill"));
+        QVERIFY(!e->hasUnsavedChanges());
+        if (change == u"line")
+            QVERIFY(e->AddLineByCode(QStringLiteral("G1")));
+        else if (change == u"memo")
+            child<QLineEdit>(e, "EditMemo")->setText(QStringLiteral("备注"));
+        else
+            child<QComboBox>(e, "ComboUser")->setCurrentText(QStringLiteral("张三"));
+        QVERIFY(e->hasUnsavedChanges());
+        QPointer<TFrmAddBill> editor(e);
+        auto close = [&] {
+            if (how == u"esc")
+                QTest::keyClick(e, Qt::Key_Escape);
+            else if (how == u"action")
+                child<QAction>(e, "actClose")->trigger();
+            else if (how == u"button")
+                child<QPushButton>(e, "BtnClose")->click();
+            else
+                e->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        };
+        m_p->answer(QMessageBox::No);
+        close();
+        QCOMPARE(m_p->texts(), QStringList { QStringLiteral("单据未保存，是否退出？") });
+        QCOMPARE(m_p->lastTitle(), QCoreApplication::applicationName());
+        QVERIFY(editor && e->isVisible());
+        QCOMPARE(TFrmAddBill::current(), e);
+        QVERIFY(!change.startsWith(u"line") || e->bill().lines.size() == 1);
+        m_p->answer(QMessageBox::Yes);
+        close();
+        QVERIFY(!editor);
+    }
+
+    // A bill untouched, just saved or just opened closes at once.
+    void savedBillClosesAtOnce()
+    {
+        auto* e = run<TFrmAddBill>(QStringLiteral("AddStockBill"));
+        QPointer<TFrmAddBill> editor(e);
+        child<QAction>(e, "actClose")->trigger();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!editor);
+
+        e = newBill(QStringLiteral("AddStockBill"), QStringLiteral("供应商甲"));
+        QVERIFY(e->AddLineByCode(QStringLiteral("G1")));
+        m_p->answer(QMessageBox::No);
+        e->SaveExecute(); // a new bill starts: the saved one is not lost
+        editor = e;
+        QTest::keyClick(e, Qt::Key_Escape);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!editor);
+
+        CurrentBill::set(QStringLiteral("CG") + today() + QStringLiteral("0001"));
+        e = run<TFrmAddBill>(QStringLiteral("EditStockBill"));
+        QVERIFY(e);
+        editor = e;
+        setCell(e, 0, QStringLiteral("number"), 6);
+        m_p->clear();
+        e->SaveExecute();
+        QCOMPARE(m_p->texts(), QStringList { QStringLiteral("保存成功!") });
+        QTest::keyClick(e, Qt::Key_Escape);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!editor);
+        QCOMPARE(m_p->texts(), QStringList { QStringLiteral("保存成功!") });
+    }
+
+    // An audited bill is shown, not edited, until it is un-audited; an edit of a bill that another
+    // workstation audits meanwhile is refused at save.
+    void auditedBillReadOnly()
+    {
+        auto* e = newBill(QStringLiteral("AddStockBill"), QStringLiteral("供应商甲"));
+        QVERIFY(e->AddLineByCode(QStringLiteral("G1")));
+        setCell(e, 0, QStringLiteral("number"), 30);
+        auto* ed = savedAndReopened(e, QStringLiteral("EditStockBill"));
+        QVERIFY(ed);
+        const QString code = ed->billcode();
+        QVERIFY(ed->editingAllowed());
+        m_p->answer(QMessageBox::No); // no print
+        child<QPushButton>(ed, "BtnCheck")->click();
+        QCOMPARE(ed->windowTitle(), QStringLiteral("采购入库单【已审核】"));
+
+        auto editable = [ed] {
+            DataGridModel* m = ed->grid()->gridModel();
+            const bool cell = m->flags(m->index(0, m->columnOf(QStringLiteral("number")))) & Qt::ItemIsEditable;
+            QList<bool> states { cell, child<QComboBox>(ed, "ComboCust")->isEnabled(),
+                child<QComboBox>(ed, "ComboDepot")->isEnabled(), child<QComboBox>(ed, "ComboUser")->isEnabled(),
+                !child<QLineEdit>(ed, "EditMemo")->isReadOnly(), child<QToolButton>(ed, "PanRQ")->isEnabled(),
+                child<QToolButton>(ed, "BtnSelectCust")->isEnabled(),
+                child<QPushButton>(ed, "BtnAddGoods")->isEnabled(), child<QPushButton>(ed, "BtnDelGoods")->isEnabled(),
+                child<QAction>(ed, "addgoods")->isEnabled(), child<QAction>(ed, "delgoods")->isEnabled() };
+            return states;
+        };
+        QCOMPARE(editable(), QList<bool>(11, false));
+        QVERIFY(!ed->editingAllowed());
+        DataGridModel* m = ed->grid()->gridModel();
+        QVERIFY(!m->setData(m->index(0, m->columnOf(QStringLiteral("number"))), 31));
+        QCOMPARE(ed->bill().lines.first().number, 30.0);
+        doubleClick(ed, 0, QStringLiteral("number"));
+        QVERIFY(!cellEditor(ed));
+        QVERIFY(m_pickerCalls.isEmpty());
+        ed->delgoodsExecute();
+        ed->addgoodsExecute();
+        QCOMPARE(ed->bill().lines.size(), 1);
+        QVERIFY(m_pickerCalls.isEmpty());
+        QVERIFY(child<QPushButton>(ed, "BtnCheck")->isEnabled());
+
+        // Un-audit: editable again.
+        child<QPushButton>(ed, "BtnCheck")->click();
+        QCOMPARE(ed->windowTitle(), QStringLiteral("采购入库单【未审核】"));
+        QCOMPARE(editable(), QList<bool>(11, true));
+        QVERIFY(!ed->hasUnsavedChanges());
+
+        // Another workstation audits while the quantity is being changed here.
+        setCell(ed, 0, QStringLiteral("number"), 31);
+        QVERIFY(TdmInOut(db()).Audit(code).done);
+        m_p->clear();
+        ed->SaveExecute();
+        QCOMPARE(m_p->texts(), QStringList { QStringLiteral("此单据已经审核，不允许修改！") });
+        QCOMPARE(
+            scalar(QStringLiteral("select \"number\" from tBillDetail where billcode = ?"), { code }).toDouble(), 30.0);
+        QCOMPARE(scalar(QStringLiteral("select qty from tDepot where goodscode = 'G1'")).toDouble(), 30.0);
     }
 
     // The window size goes to Config.ini, with the smallest sizes as floors.

@@ -251,6 +251,54 @@ private slots:
         QCOMPARE(picked.size(), 2);
     }
 
+    // A long list is read in chunks while the footer sums every goods listed; a pick takes its
+    // quantity off the sum. "%" and "_" typed in a search box stand for themselves. "关闭(&C)"
+    // closes the picker.
+    void pickerFooterSearchAndClose()
+    {
+        {
+            Transaction tr(db());
+            for (int i = 1; i <= 700; ++i) {
+                const QString code = QStringLiteral("N%1").arg(i, 4, 10, QLatin1Char('0'));
+                addGoods(code, QStringLiteral("批量%1").arg(i), QString(), "02", "成品", 1, 2);
+                ExecSql(db(), "insert into tDepot (depotname, goodscode, qty, price) values (?, ?, 2, 1)",
+                    { kDepot, code });
+            }
+            tr.commit();
+        }
+        addGoods("P001", "折扣50%", "", "02", "成品", 1, 2);
+        addGoods("P002", "折扣500", "", "02", "成品", 1, 2);
+        addGoods("P003", "型号A_1", "", "02", "成品", 1, 2);
+        addGoods("P004", "型号AB1", "", "02", "成品", 1, 2);
+        TFrmSelectGoods::Caller c;
+        c.name = QStringLiteral("FrmAddBill");
+        c.kindName = QStringLiteral("采购入库");
+        c.depot = kDepot;
+        c.picked = [](const QStringList&) {};
+        QPointer<TFrmSelectGoods> w = new TFrmSelectGoods(db(), c);
+        WindowHost::open(w);
+        DataGrid* g = w->grid();
+        QVERIFY2(g->rowCount() < 708, "the whole list was read at once");
+        QCOMPARE(footer(g, "depotnum"), 40.0 + 700 * 2);
+        g->setCurrentRow(rowOf(g, "goodscode", "A001"));
+        child<QPushButton>(w, "Button2")->click();
+        QCOMPARE(footer(g, "depotnum"), 700.0 * 2);
+
+        child<QLineEdit>(w, "EditGoodsName")->setText(QStringLiteral("50%"));
+        QCOMPARE(column(g, "goodscode"), QStringList { "P001" });
+        QCOMPARE(footer(g, "depotnum"), 0.0);
+        child<QLineEdit>(w, "EditGoodsName")->setText(QStringLiteral("A_1"));
+        QCOMPARE(column(g, "goodscode"), QStringList { "P003" });
+        child<QLineEdit>(w, "EditGoodsName")->setText(QStringLiteral("%"));
+        QCOMPARE(column(g, "goodscode"), QStringList { "P001" });
+
+        auto* close = child<QPushButton>(w, "BtnClose");
+        QCOMPARE(close->text(), QStringLiteral("关闭(&C)"));
+        close->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!w);
+    }
+
     // A report window chooses one goods and the picker closes.
     void pickerForReport()
     {
