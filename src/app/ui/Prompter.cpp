@@ -30,6 +30,8 @@ void Prompter::install(Prompter* prompter) { g_installed = prompter; }
 void MessageBoxPrompter::show(QWidget* parent, const QString& title, const QString& text, Icon icon)
 {
     QMessageBox box(boxIcon(icon), title, text, QMessageBox::Ok, parent);
+    // A message may carry something to copy (an address, a path).
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse);
     box.exec();
 }
 

@@ -14,6 +14,7 @@
 #include "app/ui/Prompter.h"
 #include "app/ui/TFrmAbout.h"
 #include "app/ui/TFrmNav.h"
+#include "app/ui/UrlOpener.h"
 #include "app/ui/VendorInfo.h"
 #include "app/ui/WindowHost.h"
 
@@ -550,10 +551,17 @@ void TFrmMain::openManual() { openProgramFile(ManualFileName(), QStringLiteral("
 
 void TFrmMain::mailAuthor()
 {
-    QDesktopServices::openUrl(QUrl(QStringLiteral("mailto:") + VendorInfo::FromConfig(config()).mail));
+    const QString mail = VendorInfo::FromConfig(config()).mail;
+    UrlOpener::OpenOrTell(this, QUrl(QStringLiteral("mailto:") + mail), mail,
+        QStringLiteral("没有找到可以写信的邮件程序，请把信发到这个地址："));
 }
 
-void TFrmMain::visitWebSite() { QDesktopServices::openUrl(QUrl(VendorInfo::FromConfig(config()).web)); }
+void TFrmMain::visitWebSite()
+{
+    const QString web = VendorInfo::FromConfig(config()).web;
+    UrlOpener::OpenOrTell(
+        this, QUrl(web), web, QStringLiteral("没有找到可以打开网站的浏览器，请在浏览器中访问这个地址："));
+}
 
 void TFrmMain::showAbout()
 {

@@ -462,7 +462,10 @@ private slots:
             QProcess proc;
             proc.start(pdftotext, { pdf, "-" });
             QVERIFY(proc.waitForFinished(30000));
-            const QString text = QString::fromUtf8(proc.readAllStandardOutput());
+            // Qt's PDF maps a few characters of the Chinese font to their Kangxi radicals (人 read
+            // back as ⼈); compatibility normalisation takes them back.
+            const QString text
+                = QString::fromUtf8(proc.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
             QVERIFY(text.contains(QStringLiteral("货品列表")));
             QVERIFY(text.contains(QStringLiteral("制单人:张三")));
             QVERIFY(text.contains(QStringLiteral("G299")));
