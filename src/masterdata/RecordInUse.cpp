@@ -26,4 +26,13 @@ QString Exists(const QString& table, const QString& column, const QString& key)
     return QStringLiteral("exists (select 1 from %1 x where x.%2 = %3)").arg(table, column, key);
 }
 
+QVariantList NameParams(const QString& sql, const QVariant& name, qint64 id)
+{
+    QVariantList params;
+    for (qsizetype i = 1; i < sql.count(u'?'); ++i)
+        params << name;
+    params << id;
+    return params;
+}
+
 } // namespace InUse

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QVariantList>
 
 class QSqlQuery;
 
@@ -15,7 +16,10 @@ public:
 };
 
 // One kind of record that may name a master record: a condition over the master row (by the
-// alias of the outer query, each sub-select on an indexed column) and the refusal to show.
+// alias of the outer query, each sub-select on an indexed column) and the refusal to show. In
+// the checks of one record a "?" in the condition stands for the record's name, bound as a
+// value: PostgreSQL then plans each look-up for that very name, and keeps to the index for a
+// name that few rows (or none) hold even where a handful of names fill the table.
 struct UsePlace {
     QString condition;
     QString message;
@@ -29,4 +33,7 @@ QString Columns(const QList<UsePlace>& places);
 QString FirstUse(const QSqlQuery& q, int first, const QList<UsePlace>& places);
 // "exists (select 1 from <table> x where x.<column> = <key>)".
 QString Exists(const QString& table, const QString& column, const QString& key);
+// The values of a check statement of one record: `name` for every "?" but the last, which is
+// the record's id.
+QVariantList NameParams(const QString& sql, const QVariant& name, qint64 id);
 } // namespace InUse

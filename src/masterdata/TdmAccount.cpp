@@ -67,11 +67,10 @@ namespace {
 // another account of the same name remains, the records still name an account.
 QList<UsePlace> accountUses()
 {
-    const QString key = QStringLiteral("a.\"name\"");
-    auto byName = [&](const char* table) {
+    auto byName = [](const char* table) {
         return QStringLiteral("(a.\"name\" <> '' and not exists (select 1 from tAccount o where o.\"name\" = "
                               "a.\"name\" and o.id <> a.id) and %1)")
-            .arg(InUse::Exists(QLatin1String(table), QStringLiteral("account"), key));
+            .arg(InUse::Exists(QLatin1String(table), QStringLiteral("account"), QStringLiteral("?")));
     };
     return {
         { byName("tPay"), QStringLiteral("该账户已在收款付款单中使用，不能删除！") },
@@ -89,10 +88,12 @@ QString TdmAccount::inUseSql()
 void TdmAccount::remove(qint64 id) const
 {
     Transaction tr(m_db);
-    QSqlQuery q = OpenSql(m_db, inUseSql(), { id });
-    if (!q.next())
+    QSqlQuery row = OpenSql(m_db, QStringLiteral("select \"name\" from tAccount where id = ?"), { id });
+    if (!row.next())
         return; // already gone
-    const QString refusal = InUse::FirstUse(q, 1, accountUses());
+    const QString sql = inUseSql();
+    QSqlQuery q = OpenSql(m_db, sql, InUse::NameParams(sql, row.value(0), id));
+    const QString refusal = q.next() ? InUse::FirstUse(q, 1, accountUses()) : QString();
     if (!refusal.isEmpty())
         throw RecordInUse(refusal);
     ExecSql(m_db, QStringLiteral("delete from tAccount where id = ?"), { id });

@@ -35,7 +35,8 @@ public:
     // income and expense name is refused with RecordInUse saying where (unless another account of
     // the same name remains); nothing is deleted then.
     void remove(qint64 id) const;
-    // The statement that tells where the account of one id is used (tests read its plan).
+    // The statement that tells where the account of one id is used (tests read its plan); its
+    // values are the name for each "?" but the last, then the id.
     static QString inUseSql();
 
     // The opening balance typed in the editor: empty gives none; a text that is no number

@@ -84,7 +84,8 @@ public:
     // adjustments or invoices name, or whose opening balance is not 0, is refused with
     // RecordInUse saying where it is used; nothing is deleted then.
     void remove(qint64 id) const;
-    // The statement that tells where the partner of one id is used (tests read its plan).
+    // The statement that tells where the partner of one id is used (tests read its plan); its
+    // values are the name for each "?" but the last, then the id.
     static QString inUseSql();
     // Puts the partners of those names into a category (code and name). One transaction.
     // Returns the number of rows changed.

@@ -117,7 +117,7 @@ namespace {
 
 QString on(const char* table, const char* column)
 {
-    return InUse::Exists(QLatin1String(table), QLatin1String(column), QStringLiteral("t.\"name\""));
+    return InUse::Exists(QLatin1String(table), QLatin1String(column), QStringLiteral("?"));
 }
 
 QString any(const QStringList& conditions)
@@ -130,13 +130,13 @@ QString any(const QStringList& conditions)
 QString billPartner(const char* type)
 {
     return QStringLiteral("exists (select 1 from tBill x join tBillType k on k.\"name\" = x.billtype "
-                          "where x.custname = t.\"name\" and lower(k.custtype) = '%1')")
+                          "where x.custname = ? and lower(k.custtype) = '%1')")
         .arg(QLatin1String(type));
 }
 
 QString otherCash(const char* cashType)
 {
-    return QStringLiteral("exists (select 1 from tOtherCash x where x.othercashname = t.\"name\" "
+    return QStringLiteral("exists (select 1 from tOtherCash x where x.othercashname = ? "
                           "and x.othercashtype = '%1')")
         .arg(QString::fromUtf8(cashType));
 }
@@ -209,7 +209,8 @@ void TdmType::remove(qint64 id) const
         return; // already gone
     const QString kind = entry.type.trimmed().toLower();
     if (Kinds().contains(kind)) {
-        QSqlQuery q = OpenSql(m_db, inUseSql(kind), { id });
+        const QString sql = inUseSql(kind);
+        QSqlQuery q = OpenSql(m_db, sql, InUse::NameParams(sql, entry.name, id));
         const QString refusal = q.next() ? InUse::FirstUse(q, 1, typeUses(kind)) : QString();
         if (!refusal.isEmpty())
             throw RecordInUse(refusal);

@@ -50,7 +50,8 @@ public:
     // or partners (zones) name is refused with RecordInUse saying where (unless another entry of
     // the list has the same name); nothing is deleted then.
     void remove(qint64 id) const;
-    // The statement that tells where an entry (one id) of the list is used (tests read its plan).
+    // The statement that tells where an entry (one id) of the list is used (tests read its plan);
+    // its values are the name for each "?" but the last, then the id.
     static QString inUseSql(const QString& kind);
 
 private:

@@ -101,7 +101,7 @@ class TestInUse : public QObject {
     // Where the query plan of `sql` reads a whole table rather than looking a key up by index.
     QStringList scans(QString sql) const
     {
-        sql.replace(u'?', u'1');
+        sql.replace(u'?', QStringLiteral("'1'"));
         QStringList found;
         if (db().isPostgres()) {
             ExecSql(db(), QStringLiteral("set enable_seqscan = off"));
