@@ -8,6 +8,7 @@
 
 #include <QHash>
 #include <QLocale>
+#include <QSet>
 #include <QSqlField>
 #include <QSqlRecord>
 #include <cmath>
@@ -344,9 +345,12 @@ QString TdmGoods::inUseSql(int count)
 int TdmGoods::deleteGoods(const QList<qint64>& ids) const
 {
     QList<qint64> unique;
+    QSet<qint64> seen;
     for (qint64 id : ids)
-        if (!unique.contains(id))
+        if (!seen.contains(id)) {
+            seen.insert(id);
             unique << id;
+        }
     if (unique.isEmpty())
         return 0;
     const QList<UsePlace> uses = goodsUses();
