@@ -3,6 +3,8 @@
 -- Rows refer to each other by natural text keys (goods code, partner name, depot name, bill number);
 -- no foreign keys. Money is REAL holding values rounded to 4 places, quantities REAL, business dates ISO text (yyyy-MM-dd).
 -- Reserved words are double-quoted; identifiers are lower case.
+-- Every column that names a master record (goods, partner, depot, employee, account, list entry)
+-- is indexed: deleting a record first asks, by these indexes, whether anything still names it.
 
 -- ---------------------------------------------------------------- business documents
 
@@ -26,6 +28,7 @@ create index ix_tbill_adddate on tBill (adddate);
 create index ix_tbill_custname on tBill (custname);
 create index ix_tbill_depotname on tBill (depotname);
 create index ix_tbill_relationbill on tBill (relationbill);
+create index ix_tbill_user on tBill ("user");
 
 create table tBillDetail (
     id integer primary key autoincrement,
@@ -60,6 +63,8 @@ create table tProductDetail (
 );
 create index ix_tproductdetail_billcode on tProductDetail (billcode);
 create index ix_tproductdetail_goodscode on tProductDetail (goodscode);
+create index ix_tproductdetail_productcode on tProductDetail (productcode);
+create index ix_tproductdetail_depotname on tProductDetail (depotname);
 
 create table tPriceMaster (
     billcode text,
@@ -71,6 +76,8 @@ create table tPriceMaster (
     "memo" text
 );
 create unique index ux_tpricemaster_billcode on tPriceMaster (billcode);
+create index ix_tpricemaster_depotname on tPriceMaster (depotname);
+create index ix_tpricemaster_username on tPriceMaster (username);
 
 create table tPriceDetail (
     id integer primary key autoincrement,
@@ -80,6 +87,7 @@ create table tPriceDetail (
     detailnote text
 );
 create index ix_tpricedetail_billcode on tPriceDetail (billcode);
+create index ix_tpricedetail_goodscode on tPriceDetail (goodscode);
 
 create table tPay (
     billcode text,
@@ -96,6 +104,8 @@ create unique index ux_tpay_billcode on tPay (billcode);
 create index ix_tpay_custname on tPay (custname);
 create index ix_tpay_adddate on tPay (adddate);
 create index ix_tpay_account on tPay (account);
+create index ix_tpay_user on tPay ("user");
+create index ix_tpay_cashtype on tPay (cashtype);
 
 -- paymoney and freemoney are amounts of money, stored rounded to 4 places like every other money column.
 create table tPayDetail (
@@ -119,6 +129,7 @@ create table tCost (
 );
 create unique index ux_tcost_billcode on tCost (billcode);
 create index ix_tcost_custname on tCost (custname);
+create index ix_tcost_user on tCost ("user");
 
 create table tInvoice (
     cashcode text,
@@ -133,6 +144,7 @@ create table tInvoice (
 create unique index ux_tinvoice_cashcode on tInvoice (cashcode);
 create index ix_tinvoice_custname on tInvoice (custname);
 create index ix_tinvoice_adddate on tInvoice (adddate);
+create index ix_tinvoice_user on tInvoice ("user");
 
 create table tOtherCash (
     cashcode text,
@@ -150,6 +162,9 @@ create table tOtherCash (
 create unique index ux_tothercash_cashcode on tOtherCash (cashcode);
 create index ix_tothercash_adddate on tOtherCash (adddate);
 create index ix_tothercash_account on tOtherCash (account);
+create index ix_tothercash_user on tOtherCash ("user");
+create index ix_tothercash_cashtype on tOtherCash (cashtype);
+create index ix_tothercash_othercashname on tOtherCash (othercashname);
 
 create table tMemoryPrice (
     billtype text,
@@ -185,6 +200,7 @@ create table tInOut (
 );
 create index ix_tinout_billcode on tInOut (billcode);
 create index ix_tinout_goods_depot on tInOut (goodscode, depotname);
+create index ix_tinout_depotname on tInOut (depotname);
 
 -- Opening stock from the spreadsheet import: quantity in qty, unit cost in price (as in tDepot).
 create table tStart (
@@ -195,6 +211,7 @@ create table tStart (
     price real
 );
 create index ix_tstart_goodscode on tStart (goodscode);
+create index ix_tstart_depotname on tStart (depotname);
 
 -- ---------------------------------------------------------------- master data
 
@@ -227,6 +244,8 @@ create unique index ux_tgoods_goodscode on tGoods (goodscode);
 create index ix_tgoods_barcode on tGoods (barcode);
 create index ix_tgoods_typecode on tGoods (typecode);
 create index ix_tgoods_goodsname on tGoods (goodsname);
+create index ix_tgoods_units on tGoods (units);
+create index ix_tgoods_bigunits on tGoods (bigunits);
 
 create table tCustom (
     id integer primary key autoincrement,
@@ -260,6 +279,7 @@ create table tCustom (
 create unique index ux_tcustom_custcode on tCustom (custcode);
 create index ix_tcustom_custname on tCustom (custname);
 create index ix_tcustom_typecode on tCustom (typecode);
+create index ix_tcustom_zone on tCustom (zone);
 
 create table tType (
     id integer primary key autoincrement,
@@ -269,6 +289,7 @@ create table tType (
     note text
 );
 create unique index ux_ttype_type_code on tType ("type", code);
+create index ix_ttype_name on tType ("name");
 
 create table tTree (
     "type" text,
@@ -306,6 +327,7 @@ create table tBOMDetail (
 );
 create index ix_tbomdetail_productcode on tBOMDetail (productcode);
 create index ix_tbomdetail_goodscode on tBOMDetail (goodscode);
+create index ix_tbomdetail_depotname on tBOMDetail (depotname);
 
 -- ---------------------------------------------------------------- administration and settings
 

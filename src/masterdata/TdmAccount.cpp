@@ -1,6 +1,7 @@
 #include "masterdata/TdmAccount.h"
 
 #include "app/DbError.h"
+#include "masterdata/RecordInUse.h"
 
 #include <QRegularExpression>
 #include <QSqlRecord>
@@ -60,9 +61,43 @@ qint64 TdmAccount::save(const AccountRecord& r) const
     return id;
 }
 
+namespace {
+
+// Where accounts are named, in the order their refusals are given. Names may repeat: while
+// another account of the same name remains, the records still name an account.
+QList<UsePlace> accountUses()
+{
+    auto byName = [](const char* table) {
+        return QStringLiteral("(a.\"name\" <> '' and not exists (select 1 from tAccount o where o.\"name\" = "
+                              "a.\"name\" and o.id <> a.id) and %1)")
+            .arg(InUse::Exists(QLatin1String(table), QStringLiteral("account"), QStringLiteral("?")));
+    };
+    return {
+        { byName("tPay"), QStringLiteral("该账户已在收款付款单中使用，不能删除！") },
+        { byName("tOtherCash"), QStringLiteral("该账户已在其他收入支出中使用，不能删除！") },
+    };
+}
+
+} // namespace
+
+QString TdmAccount::inUseSql()
+{
+    return QStringLiteral("select a.id, %1 from tAccount a where a.id = ?").arg(InUse::Columns(accountUses()));
+}
+
 void TdmAccount::remove(qint64 id) const
 {
+    Transaction tr(m_db);
+    QSqlQuery row = OpenSql(m_db, QStringLiteral("select \"name\" from tAccount where id = ?"), { id });
+    if (!row.next())
+        return; // already gone
+    const QString sql = inUseSql();
+    QSqlQuery q = OpenSql(m_db, sql, InUse::NameParams(sql, row.value(0), id));
+    const QString refusal = q.next() ? InUse::FirstUse(q, 1, accountUses()) : QString();
+    if (!refusal.isEmpty())
+        throw RecordInUse(refusal);
     ExecSql(m_db, QStringLiteral("delete from tAccount where id = ?"), { id });
+    tr.commit();
 }
 
 std::optional<Money> TdmAccount::amountFromText(const QString& text)

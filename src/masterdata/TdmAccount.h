@@ -31,8 +31,13 @@ public:
     // Stores the record (insert when its id is 0, else update) in one transaction and returns its
     // id. Texts are trimmed. Throws DbError for an empty name or when the database refuses.
     qint64 save(const AccountRecord& record) const;
-    // Deletes an account; receipts, payments and other income and expense keep its name.
+    // Deletes an account in one transaction. An account that receipts and payments or other
+    // income and expense name is refused with RecordInUse saying where (unless another account of
+    // the same name remains); nothing is deleted then.
     void remove(qint64 id) const;
+    // The statement that tells where the account of one id is used (tests read its plan); its
+    // values are the name for each "?" but the last, then the id.
+    static QString inUseSql();
 
     // The opening balance typed in the editor: empty gives none; a text that is no number
     // (a minus sign, digits and one point) throws DbError.

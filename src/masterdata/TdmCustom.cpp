@@ -3,6 +3,7 @@
 #include "app/DbError.h"
 #include "app/ListRoutines.h"
 #include "app/Numbering.h"
+#include "masterdata/RecordInUse.h"
 
 #include <QSqlRecord>
 
@@ -233,9 +234,58 @@ qint64 TdmCustom::save(const CustomRecord& record) const
     return id;
 }
 
+namespace {
+
+// Where partners are named, in the order their refusals are given. Documents name a partner by
+// its name: while another partner of the same name remains they still name a partner, so only
+// the last of a name is held back by them. The opening balance settled by receipts and payments
+// is the partner's own (by code), and so is an opening balance still open.
+QList<UsePlace> partnerUses()
+{
+    const QString name = QStringLiteral("?");
+    const QString lastOfName = QStringLiteral(
+        "c.custname <> '' and not exists (select 1 from tCustom o where o.custname = c.custname and o.id <> c.id)");
+    auto byName = [&](const QString& exists) { return QStringLiteral("(%1 and %2)").arg(lastOfName, exists); };
+    // Bills of kinds whose partner box offers departments or depots name those, not partners.
+    const QString bills
+        = QStringLiteral("exists (select 1 from tBill x where x.custname = ? and not exists "
+                         "(select 1 from tBillType k where k.\"name\" = x.billtype and lower(k.custtable) = 'ttype'))");
+    return {
+        { byName(bills), QStringLiteral("该往来单位已在单据中使用，不能删除！") },
+        { byName(InUse::Exists(QStringLiteral("tPay"), QStringLiteral("custname"), name))
+                + QStringLiteral(" or (c.custcode <> '' and %1)")
+                      .arg(InUse::Exists(
+                          QStringLiteral("tPayDetail"), QStringLiteral("relationbill"), QStringLiteral("c.custcode"))),
+            QStringLiteral("该往来单位已在收款付款单中使用，不能删除！") },
+        { byName(InUse::Exists(QStringLiteral("tCost"), QStringLiteral("custname"), name)),
+            QStringLiteral("该往来单位已在应收应付调整中使用，不能删除！") },
+        { byName(InUse::Exists(QStringLiteral("tInvoice"), QStringLiteral("custname"), name)),
+            QStringLiteral("该往来单位已在发票中使用，不能删除！") },
+        { QStringLiteral("(coalesce(c.startmoneys, 0) <> 0 or coalesce(c.startmoneyf, 0) <> 0)"),
+            QStringLiteral("该往来单位有期初应收应付款，不能删除！") },
+    };
+}
+
+} // namespace
+
+QString TdmCustom::inUseSql()
+{
+    return QStringLiteral("select c.id, %1 from tCustom c where c.id = ?").arg(InUse::Columns(partnerUses()));
+}
+
 void TdmCustom::remove(qint64 id) const
 {
+    Transaction tr(m_db);
+    QSqlQuery row = OpenSql(m_db, QStringLiteral("select custname from tCustom where id = ?"), { id });
+    if (!row.next())
+        return; // already gone
+    const QString sql = inUseSql();
+    QSqlQuery q = OpenSql(m_db, sql, InUse::NameParams(sql, row.value(0), id));
+    const QString refusal = q.next() ? InUse::FirstUse(q, 1, partnerUses()) : QString();
+    if (!refusal.isEmpty())
+        throw RecordInUse(refusal);
     ExecSql(m_db, QStringLiteral("delete from tCustom where id = ?"), { id });
+    tr.commit();
 }
 
 int TdmCustom::changeCategory(const QStringList& custNames, const QString& typeCode, const QString& typeName) const

@@ -80,8 +80,13 @@ public:
     // its id. Texts are trimmed, the memo is stored as typed. Throws DbError when a check
     // fails or the database refuses; nothing is written then.
     qint64 save(const CustomRecord& record) const;
-    // Deletes a partner. Bills, payments and invoices that name it keep the name.
+    // Deletes a partner in one transaction. A partner that bills, receipts and payments,
+    // adjustments or invoices name, or whose opening balance is not 0, is refused with
+    // RecordInUse saying where it is used; nothing is deleted then.
     void remove(qint64 id) const;
+    // The statement that tells where the partner of one id is used (tests read its plan); its
+    // values are the name for each "?" but the last, then the id.
+    static QString inUseSql();
     // Puts the partners of those names into a category (code and name). One transaction.
     // Returns the number of rows changed.
     int changeCategory(const QStringList& custNames, const QString& typeCode, const QString& typeName) const;

@@ -4,8 +4,11 @@
 #include "app/ListRoutines.h"
 #include "app/Money.h"
 #include "app/Numbering.h"
+#include "masterdata/RecordInUse.h"
 
+#include <QHash>
 #include <QLocale>
+#include <QSet>
 #include <QSqlField>
 #include <QSqlRecord>
 #include <cmath>
@@ -297,16 +300,96 @@ bool TdmGoods::hasBom(const QString& goodsCode) const
         >= 1;
 }
 
-TdmGoods::DeleteResult TdmGoods::deleteGoods(qint64 id) const
+namespace {
+
+// Where goods are named, in the order their refusals are given.
+QList<UsePlace> goodsUses()
 {
-    QSqlQuery q = OpenSql(m_db, QStringLiteral("select goodscode from tGoods where id = ?"), { id });
-    if (!q.next())
-        return DeleteResult::Missing;
-    const QString code = q.value(0).toString();
-    if (hasBom(code))
-        return DeleteResult::HasBom;
-    ExecSql(m_db, QStringLiteral("delete from tGoods where id = ?"), { id });
-    return DeleteResult::Deleted;
+    const QString key = QStringLiteral("g.goodscode");
+    auto on = [&](const char* table, const char* column) {
+        return InUse::Exists(QLatin1String(table), QLatin1String(column), key);
+    };
+    return {
+        { on("tBOMDetail", "productcode"), QStringLiteral("该商品有BOM清单，不能在此处删除!") },
+        { on("tBillDetail", "goodscode") + QStringLiteral(" or ") + on("tProductDetail", "goodscode")
+                + QStringLiteral(" or ") + on("tProductDetail", "productcode"),
+            QStringLiteral("该货品已在单据中使用，不能删除！") },
+        { on("tDepot", "goodscode") + QStringLiteral(" or ") + on("tInOut", "goodscode") + QStringLiteral(" or ")
+                + on("tStart", "goodscode"),
+            QStringLiteral("该货品已有库存记录，不能删除！") },
+        { on("tPriceDetail", "goodscode"), QStringLiteral("该货品已在调整成本价单中使用，不能删除！") },
+        { on("tBOMDetail", "goodscode") + QStringLiteral(" or ") + on("tBOM", "goodscode"),
+            QStringLiteral("该货品已在BOM清单中使用，不能删除！") },
+    };
+}
+
+// Ids a statement binds at most, well below what either database allows.
+constexpr int kIdsPerStatement = 500;
+
+QString marks(qsizetype count)
+{
+    QStringList m;
+    for (qsizetype i = 0; i < count; ++i)
+        m << QStringLiteral("?");
+    return m.join(u',');
+}
+
+} // namespace
+
+QString TdmGoods::inUseSql(int count)
+{
+    return QStringLiteral("select g.id, g.goodscode, g.goodsname, %1 from tGoods g where g.id in (%2)")
+        .arg(InUse::Columns(goodsUses()), marks(count));
+}
+
+int TdmGoods::deleteGoods(const QList<qint64>& ids) const
+{
+    QList<qint64> unique;
+    QSet<qint64> seen;
+    for (qint64 id : ids)
+        if (!seen.contains(id)) {
+            seen.insert(id);
+            unique << id;
+        }
+    if (unique.isEmpty())
+        return 0;
+    const QList<UsePlace> uses = goodsUses();
+
+    Transaction tr(m_db);
+    // Every goods is checked before the first is deleted, so a refusal leaves all of them.
+    struct Use {
+        QString code, name, refusal;
+    };
+    QHash<qint64, Use> found;
+    for (qsizetype at = 0; at < unique.size(); at += kIdsPerStatement) {
+        const QList<qint64> part = unique.mid(at, kIdsPerStatement);
+        QVariantList params;
+        for (qint64 id : part)
+            params << id;
+        QSqlQuery q = OpenSql(m_db, inUseSql(int(part.size())), params);
+        while (q.next())
+            found.insert(q.value(0).toLongLong(),
+                { q.value(1).toString().trimmed(), q.value(2).toString().trimmed(), InUse::FirstUse(q, 3, uses) });
+    }
+    for (qint64 id : std::as_const(unique)) {
+        const auto it = found.constFind(id);
+        if (it == found.constEnd() || it->refusal.isEmpty())
+            continue;
+        if (unique.size() == 1)
+            throw RecordInUse(it->refusal);
+        throw RecordInUse(
+            QStringLiteral("货品“%1”（%2）：%3\n所选货品都没有删除。").arg(it->name, it->code, it->refusal));
+    }
+    int deleted = 0;
+    for (qsizetype at = 0; at < unique.size(); at += kIdsPerStatement) {
+        const QList<qint64> part = unique.mid(at, kIdsPerStatement);
+        QVariantList params;
+        for (qint64 id : part)
+            params << id;
+        deleted += ExecSql(m_db, QStringLiteral("delete from tGoods where id in (%1)").arg(marks(part.size())), params);
+    }
+    tr.commit();
+    return deleted;
 }
 
 void TdmGoods::changeCategory(const QStringList& goodsCodes, const QString& typeCode, const QString& typeName) const

@@ -87,10 +87,13 @@ public:
 
     // True when the goods is the product of a bill of materials.
     bool hasBom(const QString& goodsCode) const;
-    enum class DeleteResult { Deleted, HasBom, Missing };
-    // Deletes the goods unless it has a bill of materials. Bills, stock and the materials of other
-    // products keep the code.
-    DeleteResult deleteGoods(qint64 id) const;
+    // Deletes the goods of `ids` in one transaction and returns how many were deleted (ids no
+    // longer there are passed over). A goods that has a bill of materials, or that bills, stock
+    // rows, cost adjustments or another product's materials name, is refused with RecordInUse
+    // before anything is deleted; with several goods the refusal names the goods.
+    int deleteGoods(const QList<qint64>& ids) const;
+    // The statement that tells, for `count` goods ids, where each is used (tests read its plan).
+    static QString inUseSql(int count);
 
     // Puts every goods of `goodsCodes` into the category (code and name), in one transaction.
     // Throws DbError when the name is empty.

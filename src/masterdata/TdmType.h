@@ -45,8 +45,14 @@ public:
     // Adds (id 0) or changes an entry in one transaction; returns its id. Code and name are
     // stored trimmed, the note as typed.
     qint64 save(const QString& kind, qint64 id, const QString& code, const QString& name, const QString& note) const;
-    // Deletes one entry. Records that name it keep the name.
+    // Deletes one entry in one transaction. An entry that bills, stock rows, receipts and
+    // payments, adjustments, invoices, other income and expense, bills of materials, goods (units)
+    // or partners (zones) name is refused with RecordInUse saying where (unless another entry of
+    // the list has the same name); nothing is deleted then.
     void remove(qint64 id) const;
+    // The statement that tells where an entry (one id) of the list is used (tests read its plan);
+    // its values are the name for each "?" but the last, then the id.
+    static QString inUseSql(const QString& kind);
 
 private:
     Database m_db;

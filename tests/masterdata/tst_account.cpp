@@ -1,5 +1,6 @@
 #include "TestDb.h"
 #include "app/DbError.h"
+#include "masterdata/RecordInUse.h"
 #include "masterdata/TdmAccount.h"
 
 #include <QtTest>
@@ -153,17 +154,19 @@ private slots:
         QCOMPARE(TdmAccount::amountText(dm.load(id)->startMoney), shown);
     }
 
-    // Deleting an account that payments name succeeds; they keep the name.
-    void deleteKeepsPayments()
+    // An account that payments name is not deleted; once they are gone, it is.
+    void deleteRefusedWhilePaymentsNameIt()
     {
         TdmAccount dm(db());
         const qint64 id = dm.save(record(QStringLiteral("农行"), Money(10)));
         ExecSql(db(), QStringLiteral("insert into tPay (billcode, account) values (?, ?)"),
             { QStringLiteral("SK202401010001"), QStringLiteral("农行") });
+        QVERIFY_THROWS_EXCEPTION(RecordInUse, dm.remove(id));
+        QCOMPARE(dm.count(), 1);
+        ExecSql(db(), QStringLiteral("delete from tPay"));
         dm.remove(id);
         QCOMPARE(dm.count(), 0);
         QVERIFY(!dm.load(id));
-        QCOMPARE(ScalarSql(db(), QStringLiteral("select account from tPay")).toString(), QStringLiteral("农行"));
     }
 
     void editOfDeletedAccountFails()

@@ -1,5 +1,6 @@
 #include "TestDb.h"
 #include "app/DbError.h"
+#include "masterdata/RecordInUse.h"
 #include "masterdata/TdmCustom.h"
 
 #include <QSqlRecord>
@@ -439,19 +440,22 @@ private slots:
         QCOMPARE(dm.changeCategory({}, QStringLiteral("01"), QStringLiteral("x")), 0);
     }
 
-    // Deleting is not refused for a partner that bills name; the bills keep the name.
-    void deleteKeepsBills()
+    // A partner that bills name is not deleted; once nothing names it, it is, and its name is
+    // free again.
+    void deleteRefusedWhileBillsNameIt()
     {
         const qint64 id = add(QStringLiteral("C1"), QStringLiteral("甲公司"));
         add(QStringLiteral("C2"), QStringLiteral("乙公司"));
         ExecSql(db(), QStringLiteral("insert into tBill (billcode, custname, billtype) values (?, ?, ?)"),
             { QStringLiteral("XS202401010001"), QStringLiteral("甲公司"), QStringLiteral("销售出库") });
         TdmCustom dm(db());
+        QVERIFY_THROWS_EXCEPTION(RecordInUse, dm.remove(id));
+        QVERIFY(dm.load(id));
+        QCOMPARE(listed({}), (QStringList { QStringLiteral("C1"), QStringLiteral("C2") }));
+        ExecSql(db(), QStringLiteral("delete from tBill"));
         dm.remove(id);
         QVERIFY(!dm.load(id));
         QCOMPARE(listed({}), QStringList { QStringLiteral("C2") });
-        QCOMPARE(ScalarSql(db(), QStringLiteral("select custname from tBill")).toString(), QStringLiteral("甲公司"));
-        // The name is free again.
         QVERIFY(!dm.nameTaken(QStringLiteral("甲公司")));
     }
 };

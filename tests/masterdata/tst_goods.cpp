@@ -1,5 +1,6 @@
 #include "TestDb.h"
 #include "app/DbError.h"
+#include "masterdata/RecordInUse.h"
 #include "masterdata/TdmGoods.h"
 
 #include <QtTest>
@@ -485,14 +486,24 @@ private slots:
 
         QVERIFY(dm().hasBom(QStringLiteral("P1")));
         QVERIFY(!dm().hasBom(QStringLiteral("M1")));
-        QCOMPARE(dm().deleteGoods(product), TdmGoods::DeleteResult::HasBom);
-        // A material of another product and a goods on a bill can go; those rows keep the code.
-        QCOMPARE(dm().deleteGoods(material), TdmGoods::DeleteResult::Deleted);
-        QCOMPARE(dm().deleteGoods(sold), TdmGoods::DeleteResult::Deleted);
-        QCOMPARE(dm().deleteGoods(sold), TdmGoods::DeleteResult::Missing);
-        QCOMPARE(listCodes({}), QStringList { "P1" });
+        auto refusal = [&](qint64 id) {
+            try {
+                dm().deleteGoods({ id });
+            } catch (const RecordInUse& e) {
+                return e.message();
+            }
+            return QString();
+        };
+        QCOMPARE(refusal(product), QStringLiteral("该商品有BOM清单，不能在此处删除!"));
+        // A material of another product and a goods on a bill are named there: they stay too.
+        QCOMPARE(refusal(material), QStringLiteral("该货品已在BOM清单中使用，不能删除！"));
+        QCOMPARE(refusal(sold), QStringLiteral("该货品已在单据中使用，不能删除！"));
+        QCOMPARE(listCodes({}), (QStringList { "P1", "M1", "S1" }));
+        ExecSql(db(), QStringLiteral("delete from tBillDetail"));
+        QCOMPARE(dm().deleteGoods({ sold }), 1);
+        QCOMPARE(dm().deleteGoods({ sold }), 0);
+        QCOMPARE(listCodes({}), (QStringList { "P1", "M1" }));
         QCOMPARE(count(QStringLiteral("select count(*) from tBOMDetail where goodscode = 'M1'")), 1);
-        QCOMPARE(count(QStringLiteral("select count(*) from tBillDetail where goodscode = 'S1'")), 1);
     }
 
     // ---- batch change of category ----

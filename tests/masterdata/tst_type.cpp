@@ -1,5 +1,6 @@
 #include "TestDb.h"
 #include "app/DbError.h"
+#include "masterdata/RecordInUse.h"
 #include "masterdata/TdmType.h"
 
 #include <QtTest>
@@ -160,22 +161,19 @@ private slots:
         QCOMPARE(TdmType(db).count(QStringLiteral("depot")), 1);
     }
 
-    // Entries are referred to by name: deleting one that bills still name succeeds, the bills keep it.
+    // A depot that bills name is not deleted; the other depot is.
     void deleteDepotInUse()
     {
         const Database& db = m_t->db();
         const qint64 id = addEntry(db, QStringLiteral("depot"), QStringLiteral("0001"), QStringLiteral("总仓"));
-        addEntry(db, QStringLiteral("depot"), QStringLiteral("0002"), QStringLiteral("分仓"));
+        const qint64 other = addEntry(db, QStringLiteral("depot"), QStringLiteral("0002"), QStringLiteral("分仓"));
         ExecSql(db, QStringLiteral("insert into tBill (billcode, depotname) values (?, ?)"),
             { QStringLiteral("CG201303050001"), QStringLiteral("总仓") });
         TdmType dm(db);
-        dm.remove(id);
+        QVERIFY_THROWS_EXCEPTION(RecordInUse, dm.remove(id));
+        dm.remove(other);
         QCOMPARE(dm.count(QStringLiteral("depot")), 1);
-        QCOMPARE(dm.row(id).id, 0);
-        QCOMPARE(ScalarSql(db, QStringLiteral("select depotname from tBill where billcode = ?"),
-                     { QStringLiteral("CG201303050001") })
-                     .toString(),
-            QStringLiteral("总仓"));
+        QCOMPARE(dm.row(id).name, QStringLiteral("总仓"));
     }
 };
 

@@ -11,6 +11,7 @@
 #include "app/ui/Prompter.h"
 #include "app/ui/TFrmFieldShow.h"
 #include "app/ui/WindowHost.h"
+#include "masterdata/RecordInUse.h"
 #include "masterdata/ui/TFrmAddAccount.h"
 
 #include <QAction>
@@ -165,6 +166,8 @@ void TFrmSetAccount::DelAccountExecute()
         return;
     try {
         m_dm.remove(id);
+    } catch (const RecordInUse& e) {
+        Prompter::instance().inform(this, e.message());
     } catch (const DbError& e) {
         Prompter::instance().error(this, e.message());
     }

@@ -13,6 +13,7 @@
 #include "app/ui/Prompter.h"
 #include "app/ui/TFrmFieldShow.h"
 #include "app/ui/WindowHost.h"
+#include "masterdata/RecordInUse.h"
 #include "masterdata/ui/TFrmAddCust.h"
 #include "masterdata/ui/TFrmBatchEdit.h"
 
@@ -292,6 +293,8 @@ void TFrmSetCust::DelCustExecute()
         return;
     try {
         m_dm.remove(id);
+    } catch (const RecordInUse& e) {
+        Prompter::instance().inform(this, e.message());
     } catch (const DbError& e) {
         Prompter::instance().error(this, e.message());
     }

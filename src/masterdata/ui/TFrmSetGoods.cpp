@@ -16,6 +16,7 @@
 #include "app/ui/Prompter.h"
 #include "app/ui/TFrmFieldShow.h"
 #include "app/ui/WindowHost.h"
+#include "masterdata/RecordInUse.h"
 #include "masterdata/ui/TFrmBatchEdit.h"
 
 #include <QAction>
@@ -357,10 +358,10 @@ void TFrmSetGoods::DeleteCurrent()
     else if (row > 0)
         nextId = DBGridEh1->value(row - 1, QStringLiteral("id")).toLongLong();
     try {
-        if (m_goods.deleteGoods(id) == TdmGoods::DeleteResult::HasBom) {
-            Prompter::instance().inform(this, QStringLiteral("该商品有BOM清单，不能在此处删除!"));
-            return;
-        }
+        m_goods.deleteGoods({ id });
+    } catch (const RecordInUse& e) {
+        Prompter::instance().inform(this, e.message());
+        return;
     } catch (const DbError& e) {
         Prompter::instance().error(this, e.message());
         return;

@@ -9,6 +9,7 @@
 #include "app/ui/GridLayout.h"
 #include "app/ui/Prompter.h"
 #include "app/ui/WindowHost.h"
+#include "masterdata/RecordInUse.h"
 
 #include <QAction>
 #include <QApplication>
@@ -227,6 +228,8 @@ void TFrmSetType::aDelExecute()
         reload(0);
         if (GridType->rowCount() > 0)
             GridType->setCurrentRow(qMin(row, GridType->rowCount() - 1));
+    } catch (const RecordInUse& e) {
+        Prompter::instance().inform(this, e.message());
     } catch (const DbError& e) {
         Prompter::instance().error(this, e.message());
     }

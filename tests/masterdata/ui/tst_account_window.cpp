@@ -253,10 +253,17 @@ private slots:
         QCOMPARE(accountCount(), 2);
         m_p->answer(QMessageBox::Yes);
         child<QAction>(list, "DelAccount")->trigger();
+        // Payments name it: refused with a hint, nothing deleted.
+        QCOMPARE(m_p->lastText(), QStringLiteral("该账户已在收款付款单中使用，不能删除！"));
+        QCOMPARE(m_p->lastTitle(), QStringLiteral("提示"));
+        QCOMPARE(accountCount(), 2);
+        ExecSql(db(), QStringLiteral("delete from tPay"));
+        list->grid()->setCurrentRow(1);
+        m_p->answer(QMessageBox::Yes);
+        child<QAction>(list, "DelAccount")->trigger();
         QCOMPARE(accountCount(), 1);
         QCOMPARE(list->grid()->value(0, QStringLiteral("name")).toString(), QStringLiteral("现金"));
         QCOMPARE(child<QLabel>(list, "LabelCount")->text(), QStringLiteral("共有1条账户信息"));
-        QCOMPARE(ScalarSql(db(), QStringLiteral("select account from tPay")).toString(), QStringLiteral("农行"));
     }
 
     // Without the list, AddAccount opens the editor on its own; EditAccount and DelAccount have

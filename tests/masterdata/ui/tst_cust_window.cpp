@@ -578,7 +578,8 @@ private slots:
         QCOMPARE(grid->selectedRows(), QList<int>({ 0, 1, 2 }));
     }
 
-    // Deletion asks first; a partner that bills name is deleted all the same.
+    // Deletion asks first; a partner that bills name is refused with a hint and stays, once its
+    // bills are gone it is deleted.
     void deletePartner()
     {
         add(QStringLiteral("C1"), QStringLiteral("甲"));
@@ -591,9 +592,14 @@ private slots:
         QCOMPARE(partnerCount(), 2);
         m_p->answer(QMessageBox::Yes);
         child<QAction>(list, "DelCust")->trigger();
+        QCOMPARE(m_p->lastText(), QStringLiteral("该往来单位已在单据中使用，不能删除！"));
+        QCOMPARE(m_p->lastTitle(), QStringLiteral("提示"));
+        QCOMPARE(names(list), (QStringList { QStringLiteral("甲"), QStringLiteral("乙") }));
+        ExecSql(db(), QStringLiteral("delete from tBill"));
+        m_p->answer(QMessageBox::Yes);
+        child<QAction>(list, "DelCust")->trigger();
         QCOMPARE(names(list), QStringList { QStringLiteral("乙") });
         QCOMPARE(child<QLabel>(list, "LabelCount")->text(), QStringLiteral("共有1条往来单位记录"));
-        QCOMPARE(ScalarSql(db(), QStringLiteral("select custname from tBill")).toString(), QStringLiteral("甲"));
 
         // An empty list: nothing to delete or edit, no question.
         m_p->answer(QMessageBox::Yes);

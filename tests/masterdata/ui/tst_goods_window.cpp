@@ -515,11 +515,14 @@ private slots:
 
     // ---- deleting ----
 
+    // The list refuses goods that a bill of materials, a bill or another product's materials
+    // name, as a hint, and keeps the row; goods nothing names are deleted.
     void deleteRules()
     {
         addGoods(QStringLiteral("P1"), QStringLiteral("成品"));
         addGoods(QStringLiteral("M1"), QStringLiteral("原料"));
         addGoods(QStringLiteral("S1"), QStringLiteral("卖过的"));
+        addGoods(QStringLiteral("F1"), QStringLiteral("没用过的"));
         ExecSql(db(),
             QStringLiteral("insert into tBOMDetail (productcode, goodscode, \"number\", depotname) "
                            "values ('P1', 'M1', 2, '')"));
@@ -534,21 +537,41 @@ private slots:
         del->trigger();
         QCOMPARE(m_p->texts(), (QStringList { "您确定要删除这条记录吗？", "该商品有BOM清单，不能在此处删除!" }));
         QCOMPARE(m_p->lastTitle(), QStringLiteral("提示"));
-        QCOMPARE(goodsCount(), 3);
+        QCOMPARE(goodsCount(), 4);
 
         m_p->clear();
         grid->setCurrentRow(2);
         m_p->answer(QMessageBox::No);
         del->trigger();
-        QCOMPARE(goodsCount(), 3);
+        QCOMPARE(goodsCount(), 4);
         m_p->answer(QMessageBox::Yes);
-        del->trigger(); // on a bill: still deleted
+        del->trigger(); // on a bill: refused, the row stays where it was
+        QCOMPARE(m_p->lastText(), QStringLiteral("该货品已在单据中使用，不能删除！"));
+        QCOMPARE(m_p->lastTitle(), QStringLiteral("提示"));
+        QCOMPARE(codes(grid), (QStringList { "P1", "M1", "S1", "F1" }));
+        QCOMPARE(grid->currentValue(QStringLiteral("goodscode")).toString(), QStringLiteral("S1"));
+        QCOMPARE(stored(QStringLiteral("goodsname"), QStringLiteral("S1")), QStringLiteral("卖过的"));
+
+        grid->setCurrentRow(1);
+        m_p->answer(QMessageBox::Yes);
+        del->trigger(); // a material of another product: refused
+        QCOMPARE(m_p->lastText(), QStringLiteral("该货品已在BOM清单中使用，不能删除！"));
+        QCOMPARE(goodsCount(), 4);
+
+        grid->setCurrentRow(3);
+        m_p->answer(QMessageBox::Yes);
+        del->trigger(); // nothing names it: deleted
+        QCOMPARE(codes(grid), (QStringList { "P1", "M1", "S1" }));
+        QCOMPARE(grid->currentValue(QStringLiteral("goodscode")).toString(), QStringLiteral("S1"));
+        QCOMPARE(child<QLabel>(list, "StatusLabel")->text(), QStringLiteral("共有3条货品记录"));
+
+        // Once its bill is gone the goods can go too.
+        ExecSql(db(), QStringLiteral("delete from tBillDetail"));
+        m_p->answer(QMessageBox::Yes);
+        del->trigger();
         QCOMPARE(codes(grid), (QStringList { "P1", "M1" }));
         QCOMPARE(grid->currentValue(QStringLiteral("goodscode")).toString(), QStringLiteral("M1"));
-        QCOMPARE(child<QLabel>(list, "StatusLabel")->text(), QStringLiteral("共有2条货品记录"));
-        m_p->answer(QMessageBox::Yes);
-        del->trigger(); // a material of another product: deleted
-        QCOMPARE(codes(grid), QStringList { "P1" });
+        QCOMPARE(m_p->texts().count(QStringLiteral("您确定要删除这条记录吗？")), 5);
     }
 
     // ---- batch change of category ----

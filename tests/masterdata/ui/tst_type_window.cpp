@@ -367,6 +367,22 @@ private slots:
         QCOMPARE(u.status->currentMessage(), QStringLiteral("当前有%1条记录").arg(yes ? 1 : 2));
     }
 
+    // A depot that holds stock is refused with a hint and stays listed.
+    void deleteDepotWithStock()
+    {
+        addDepots({ "总仓", "分仓" });
+        ExecSql(m_t->db(), QStringLiteral("insert into tDepot (depotname, goodscode, qty) values ('总仓', 'SP1', 70)"));
+        const Win u = open(QStringLiteral("SetDepot"));
+        selectName(u, QStringLiteral("总仓"));
+        m_p->answer(QMessageBox::Yes);
+        u.del->trigger();
+        QCOMPARE(m_p->texts(), (QStringList { "您确定要删除这条记录吗？", "该仓库已有库存记录，不能删除！" }));
+        QCOMPARE(m_p->lastTitle(), QStringLiteral("提示"));
+        QCOMPARE(entries(m_t->db(), QStringLiteral("depot")).size(), 2);
+        QCOMPARE(u.grid->rowCount(), 2);
+        QVERIFY(browsing(u));
+    }
+
     void deleteOnEmptyListAsksNothing()
     {
         const Win u = open(QStringLiteral("SetUnits"));
