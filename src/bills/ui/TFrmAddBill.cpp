@@ -1,5 +1,6 @@
 #include "bills/ui/TFrmAddBill.h"
 
+#include "app/ui/BoxLimits.h"
 #include "app/ui/GridLayoutMenu.h"
 #include "app/DbError.h"
 #include "app/IniFile.h"
@@ -15,6 +16,7 @@
 #include "app/ui/TFrmMain.h"
 #include "app/ui/TFrmSelectDate.h"
 #include "app/ui/WindowHost.h"
+#include "bills/BillValues.h"
 #include "bills/TdmBillType.h"
 #include "bills/TdmInOut.h"
 #include "money/TdmPay.h"
@@ -83,6 +85,7 @@ TFrmAddBill::TFrmAddBill(const Database& db, TdmBillType* kinds, bool isNew, con
     g_current = this;
     m_options = TDMSoftinfo(db).load();
     build();
+    LimitBoxes(this, QStringLiteral("tBill"), { { "ComboCust", "custname" }, { "ComboDepot", "depotname" }, { "EditBarCode", "tGoods.barcode" }, { "EditPaidamt", "tPayDetail.paymoney" }, { "EditDisamt", "tPayDetail.freemoney" } });
     if (IniFile* ini = Session::current().config) {
         const int w = ini->readInteger(QStringLiteral("FormSize"), QStringLiteral("width"), 900);
         const int h = ini->readInteger(QStringLiteral("FormSize"), QStringLiteral("height"), 600);
@@ -616,7 +619,14 @@ void TFrmAddBill::onCellEdited(int row, const QString& field)
     if (row < 0 || row >= m_bill.lines.size())
         return;
     BillLine& l = m_bill.lines[row];
-    const QString text = DBGridEh1->value(row, field).toString();
+    const QVariant typed = DBGridEh1->value(row, field);
+    // A number the grid kept as a number is read in its plain form ("100000", not "1e+05").
+    const QString text = typed.typeId() == QMetaType::Double ? TdmBill::NumberText(typed.toDouble()) : typed.toString();
+    if (const QString refusal = LineEditProblem(l, field, typed); !refusal.isEmpty()) {
+        prompt().inform(this, refusal);
+        DBGridEh1->setValue(row, field, rowOf(l).at(kFields.indexOf(field)));
+        return;
+    }
     if (field == u"number")
         l.number = TdmBill::NumberOfText(text);
     else if (field == u"bignumber")
@@ -906,6 +916,8 @@ void TFrmAddBill::SaveExecute()
         }
     }
 
+    if (const QString refusal = BillValuesProblem(m_bill, box); !refusal.isEmpty())
+        return prompt().inform(this, refusal);
     TdmBill::SaveResult r;
     try {
         r = m_dm.SaveBill(m_bill, m_kind, m_isNew, box);

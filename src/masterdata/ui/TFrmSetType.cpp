@@ -1,5 +1,6 @@
 #include "masterdata/ui/TFrmSetType.h"
 
+#include "app/ui/BoxLimits.h"
 #include "app/ui/GridLayoutMenu.h"
 #include "app/DbError.h"
 #include "app/ui/AppIcons.h"
@@ -94,6 +95,7 @@ TFrmSetType::TFrmSetType(const Database& db, const QString& listKind, const QStr
     EditCode = box("EditCode", QStringLiteral("编号"), 1);
     EditName = box("EditName", QStringLiteral("名称"), 2);
     EditNote = box("EditNote", QStringLiteral("备注"), 3);
+    LimitBoxes(this, QStringLiteral("tType"));
     top->addLayout(boxes);
 
     GridType = new DataGrid(this);

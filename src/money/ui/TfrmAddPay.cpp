@@ -1,5 +1,6 @@
 #include "money/ui/TfrmAddPay.h"
 
+#include "app/ui/BoxLimits.h"
 #include "app/ui/GridLayoutMenu.h"
 #include "app/DbError.h"
 #include "app/Session.h"
@@ -143,6 +144,7 @@ TfrmAddPay::TfrmAddPay(const Database& db, int sign, const QString& billcode, QW
     edtMaker->setReadOnly(true);
     edtMemo = new QLineEdit(head);
     edtMemo->setObjectName(QStringLiteral("edtMemo"));
+    LimitBoxes(this, QStringLiteral("tPay"), { { "ComboCust", "custname" }, { "edtMemo", "memo" } });
     edtMemo->setMaxLength(200);
 
     auto* custBox = new QHBoxLayout;
