@@ -91,8 +91,7 @@ const QHash<QString, QString>& captions()
         };
         add("tBill",
             { { "billcode", "单号" }, { "custname", "往来单位" }, { "depotname", "仓库" }, { "maker", "制单人" },
-                { "user", "经办人" }, { "memo", "备注" }, { "billtype", "单据类型" },
-                { "relationbill", "相关单据" } });
+                { "user", "经办人" }, { "memo", "备注" }, { "billtype", "单据类型" }, { "relationbill", "相关单据" } });
         add("tBillDetail",
             { { "billcode", "单号" }, { "goodscode", "货品编码" }, { "price", "单价" }, { "number", "数量" },
                 { "discount", "折扣" }, { "money", "金额" }, { "smallnumber", "小数量" }, { "bignumber", "大数量" },
@@ -124,13 +123,13 @@ const QHash<QString, QString>& captions()
                 { "price2", "参考价二" }, { "memo", "备注" }, { "maker", "创建人" }, { "editor", "修改人" } });
         add("tCustom",
             { { "custcode", "单位编码" }, { "custname", "单位名称" }, { "zone", "所在地区" }, { "py", "拼音简码" },
-                { "custtype", "单位类别" }, { "typecode", "类别编码" }, { "zip", "邮政编码" },
-                { "fr", "法人代表" }, { "tel", "办公电话" }, { "mobile", "移动电话" }, { "fax", "传真" },
-                { "contact", "联系人" }, { "website", "网址" }, { "email", "电子信箱" },
-                { "address", "通讯地址" }, { "carriageaddress", "发货地址" }, { "accountname", "开户名称" },
-                { "companycode", "企业代码" }, { "bankname", "开户银行" }, { "account", "银行账号" },
-                { "taxcode", "纳税号" }, { "memo", "备注" }, { "startmoneys", "期初应收款" },
-                { "startmoneyf", "期初应付款" }, { "maker", "创建人" }, { "editor", "修改人" } });
+                { "custtype", "单位类别" }, { "typecode", "类别编码" }, { "zip", "邮政编码" }, { "fr", "法人代表" },
+                { "tel", "办公电话" }, { "mobile", "移动电话" }, { "fax", "传真" }, { "contact", "联系人" },
+                { "website", "网址" }, { "email", "电子信箱" }, { "address", "通讯地址" },
+                { "carriageaddress", "发货地址" }, { "accountname", "开户名称" }, { "companycode", "企业代码" },
+                { "bankname", "开户银行" }, { "account", "银行账号" }, { "taxcode", "纳税号" }, { "memo", "备注" },
+                { "startmoneys", "期初应收款" }, { "startmoneyf", "期初应付款" }, { "maker", "创建人" },
+                { "editor", "修改人" } });
         add("tAccount",
             { { "name", "账户名称" }, { "account", "账号" }, { "bankname", "开户行" }, { "startmoney", "期初余额" },
                 { "memo", "备注" } });

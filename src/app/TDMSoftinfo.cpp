@@ -47,8 +47,8 @@ void TDMSoftinfo::save(const SoftOptions& o) const
         { QStringLiteral("softname"), QStringLiteral("goodscode"), QStringLiteral("custcode"),
             QStringLiteral("defaultmeterialdepot"), QStringLiteral("defaultdepot"), QStringLiteral("defaultdepart"),
             QStringLiteral("defaultsupply"), QStringLiteral("defaultcust") },
-        { o.softName, o.goodsCode, o.custCode, o.defaultMeterialDepot, o.defaultDepot, o.defaultDepart,
-            o.defaultSupply, o.defaultCust });
+        { o.softName, o.goodsCode, o.custCode, o.defaultMeterialDepot, o.defaultDepot, o.defaultDepart, o.defaultSupply,
+            o.defaultCust });
     Transaction tr(m_db);
     const int n = ExecSql(m_db,
         QStringLiteral("update tSoftInfo set softname=?, dotprice=?, dotnumber=?, dotmoney=?, "

@@ -165,8 +165,10 @@ QString LineEditProblem(const BillLine& line, const QString& field, const QVaria
     } else {
         if (const QString problem = NumberProblem(number, caption); !problem.isEmpty())
             return problem;
-        (field == u"number" ? l.number : field == u"discount" ? l.discount : field == u"bignumber" ? l.bignumber
-                                                                                                     : l.smallnumber)
+        (field == u"number"             ? l.number
+                : field == u"discount"  ? l.discount
+                : field == u"bignumber" ? l.bignumber
+                                        : l.smallnumber)
             = number;
     }
     const QString amount = ColumnSizes::Caption(table, QStringLiteral("money"));

@@ -211,8 +211,10 @@ qint64 TdmCustom::save(const CustomRecord& record) const
     for (const QString& c2 : kTextColumns)
         columns << ColumnSql(c2);
     columns << QStringLiteral("startmoneys") << QStringLiteral("startmoneyf");
-    ValueChecks::CheckMoney(record.startmoneys.round(4), ColumnSizes::Caption(QStringLiteral("tCustom"), QStringLiteral("startmoneys")));
-    ValueChecks::CheckMoney(record.startmoneyf.round(4), ColumnSizes::Caption(QStringLiteral("tCustom"), QStringLiteral("startmoneyf")));
+    ValueChecks::CheckMoney(
+        record.startmoneys.round(4), ColumnSizes::Caption(QStringLiteral("tCustom"), QStringLiteral("startmoneys")));
+    ValueChecks::CheckMoney(
+        record.startmoneyf.round(4), ColumnSizes::Caption(QStringLiteral("tCustom"), QStringLiteral("startmoneyf")));
     ValueChecks::CheckRow(QStringLiteral("tCustom"), columns, values);
 
     Transaction tr(m_db);
@@ -245,8 +247,8 @@ void TdmCustom::remove(qint64 id) const
 
 int TdmCustom::changeCategory(const QStringList& custNames, const QString& typeCode, const QString& typeName) const
 {
-    ValueChecks::CheckRow(QStringLiteral("tCustom"), { QStringLiteral("typecode"), QStringLiteral("custtype") },
-        { typeCode, typeName });
+    ValueChecks::CheckRow(
+        QStringLiteral("tCustom"), { QStringLiteral("typecode"), QStringLiteral("custtype") }, { typeCode, typeName });
     Transaction tr(m_db);
     int changed = 0;
     for (const QString& name : custNames)

@@ -56,8 +56,8 @@ QString TdmTree::name(const QString& code, const QString& kind) const
 
 void TdmTree::insert(const QString& code, const QString& name, const QString& kind) const
 {
-    ValueChecks::CheckRow(
-        QStringLiteral("tTree"), { QStringLiteral("code"), QStringLiteral("name") }, { code.trimmed(), name.trimmed() });
+    ValueChecks::CheckRow(QStringLiteral("tTree"), { QStringLiteral("code"), QStringLiteral("name") },
+        { code.trimmed(), name.trimmed() });
     ExecSql(m_db, QStringLiteral("insert into tTree (code, \"name\", \"type\") values (?, ?, ?)"),
         { code.trimmed(), name.trimmed(), kind });
 }

@@ -97,7 +97,8 @@ qint64 TdmType::save(
     const QString& kind, qint64 id, const QString& code, const QString& name, const QString& note) const
 {
     const QString type = NormalKind(kind);
-    ValueChecks::CheckRow(QStringLiteral("tType"), { QStringLiteral("code"), QStringLiteral("name"), QStringLiteral("note") },
+    ValueChecks::CheckRow(QStringLiteral("tType"),
+        { QStringLiteral("code"), QStringLiteral("name"), QStringLiteral("note") },
         { code.trimmed(), name.trimmed(), note });
     Transaction tr(m_db);
     if (id == 0) {

@@ -111,7 +111,8 @@ QString TdmCost::save(const CostInput& input, bool isNew) const
         bool ok = false, outOfRange = false;
         Money::parse(text.trimmed(), &ok, &outOfRange);
         if (outOfRange)
-            throw DbError(ValueChecks::RangeMessage(ColumnSizes::Caption(QStringLiteral("tCost"), QLatin1String(column))));
+            throw DbError(
+                ValueChecks::RangeMessage(ColumnSizes::Caption(QStringLiteral("tCost"), QLatin1String(column))));
     }
     const Check c = check(input);
     if (c != Check::Ok)
@@ -124,8 +125,8 @@ QString TdmCost::save(const CostInput& input, bool isNew) const
         { QStringLiteral("adddate"), QStringLiteral("custname"), QStringLiteral("fkcost"), QStringLiteral("skcost"),
             QStringLiteral("user"), QStringLiteral("memo") },
         values);
-    ValueChecks::CheckText(
-        QStringLiteral("tCost"), QStringLiteral("billcode"), code, ColumnSizes::Caption(QStringLiteral("tCost"), QStringLiteral("billcode")));
+    ValueChecks::CheckText(QStringLiteral("tCost"), QStringLiteral("billcode"), code,
+        ColumnSizes::Caption(QStringLiteral("tCost"), QStringLiteral("billcode")));
     Transaction tr(m_db);
     if (isNew) {
         // A number another workstation took meanwhile is replaced; the unique index keeps it single.

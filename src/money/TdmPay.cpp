@@ -28,8 +28,8 @@ void checkValues(const PayHeader& h, const QList<PayLine>& lines)
         { QStringLiteral("billcode"), QStringLiteral("custname"), QStringLiteral("cashtype"), QStringLiteral("account"),
             QStringLiteral("memo"), QStringLiteral("user"), QStringLiteral("maker") },
         { h.billcode, h.custname, h.cashtype, h.account, h.memo, h.user, h.maker });
-    const QStringList columns { QStringLiteral("relationbill"), QStringLiteral("paymoney"),
-        QStringLiteral("freemoney"), QStringLiteral("detailmemo") };
+    const QStringList columns { QStringLiteral("relationbill"), QStringLiteral("paymoney"), QStringLiteral("freemoney"),
+        QStringLiteral("detailmemo") };
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const PayLine& l = lines[i];
         ValueChecks::CheckRow(QStringLiteral("tPayDetail"), columns,

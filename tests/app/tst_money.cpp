@@ -142,8 +142,8 @@ private slots:
         QTest::newRow("numeric text") << QVariant(QStringLiteral("12.3400")) << qint64(123400);
         QTest::newRow("negative numeric text") << QVariant(QStringLiteral("-0.0050")) << qint64(-50);
         // A sum the server computed may pass the stored range; reading it keeps every digit.
-        QTest::newRow("sum beyond storage") << QVariant(QStringLiteral("123456789012345.6789"))
-                                            << qint64(1234567890123456789);
+        QTest::newRow("sum beyond storage")
+            << QVariant(QStringLiteral("123456789012345.6789")) << qint64(1234567890123456789);
         QTest::newRow("real") << QVariant(12.34) << qint64(123400);
         QTest::newRow("real with noise") << QVariant(0.1 + 0.2) << qint64(3000);
         QTest::newRow("int") << QVariant(5) << qint64(50000);

@@ -224,7 +224,8 @@ private slots:
         };
         const QList<Case> cases = {
             // bills, whoever hands them over
-            { "bill: NaN quantity", [&] { saveBill(bill(kNaN, Money(3))); }, QStringLiteral("第1行数量不是有效的数值") },
+            { "bill: NaN quantity", [&] { saveBill(bill(kNaN, Money(3))); },
+                QStringLiteral("第1行数量不是有效的数值") },
             { "bill: +Inf quantity", [&] { saveBill(bill(kInf, Money(3))); },
                 QStringLiteral("第1行数量不是有效的数值") },
             { "bill: -Inf quantity", [&] { saveBill(bill(-kInf, Money(3))); },
@@ -372,9 +373,7 @@ private slots:
                 QStringLiteral("备注不能超过200个字") },
             // lists, trees, company
             { "lookup list: name too long",
-                [&] {
-                    TdmType(db()).save(QStringLiteral("depot"), 0, QStringLiteral("09"), chars(51), QString());
-                },
+                [&] { TdmType(db()).save(QStringLiteral("depot"), 0, QStringLiteral("09"), chars(51), QString()); },
                 QStringLiteral("名称不能超过50个字") },
             { "category: name too long",
                 [&] { TdmTree(db()).insert(QStringLiteral("09"), chars(51), QStringLiteral("goods")); },

@@ -1,10 +1,10 @@
 #include "bills/ui/TFrmAddBill.h"
 
-#include "app/ui/BoxLimits.h"
 #include "app/ui/GridLayoutMenu.h"
 #include "app/DbError.h"
 #include "app/IniFile.h"
 #include "app/Session.h"
+#include "app/ui/BoxLimits.h"
 #include "app/ui/CommandRegistry.h"
 #include "app/ui/DataGrid.h"
 #include "app/ui/FillCombo.h"
@@ -85,7 +85,9 @@ TFrmAddBill::TFrmAddBill(const Database& db, TdmBillType* kinds, bool isNew, con
     g_current = this;
     m_options = TDMSoftinfo(db).load();
     build();
-    LimitBoxes(this, QStringLiteral("tBill"), { { "ComboCust", "custname" }, { "ComboDepot", "depotname" }, { "EditBarCode", "tGoods.barcode" }, { "EditPaidamt", "tPayDetail.paymoney" }, { "EditDisamt", "tPayDetail.freemoney" } });
+    LimitBoxes(this, QStringLiteral("tBill"),
+        { { "ComboCust", "custname" }, { "ComboDepot", "depotname" }, { "EditBarCode", "tGoods.barcode" },
+            { "EditPaidamt", "tPayDetail.paymoney" }, { "EditDisamt", "tPayDetail.freemoney" } });
     if (IniFile* ini = Session::current().config) {
         const int w = ini->readInteger(QStringLiteral("FormSize"), QStringLiteral("width"), 900);
         const int h = ini->readInteger(QStringLiteral("FormSize"), QStringLiteral("height"), 600);

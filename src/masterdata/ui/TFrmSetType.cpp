@@ -1,10 +1,10 @@
 #include "masterdata/ui/TFrmSetType.h"
 
-#include "app/ui/BoxLimits.h"
 #include "app/ui/GridLayoutMenu.h"
 #include "app/DbError.h"
 #include "app/ui/AppIcons.h"
 #include "app/ui/ArrangeTabOrder.h"
+#include "app/ui/BoxLimits.h"
 #include "app/ui/DataGrid.h"
 #include "app/ui/DeleteConfirm.h"
 #include "app/ui/GridLayout.h"

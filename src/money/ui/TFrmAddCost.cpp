@@ -81,7 +81,8 @@ TFrmAddCost::TFrmAddCost(const Database& db, const QString& billcode, QWidget* p
     ComboUser->setEditable(true);
     ComboUser->setInsertPolicy(QComboBox::NoInsert);
     EditMemo = edit("EditMemo");
-    LimitBoxes(this, QStringLiteral("tCost"), { { "EditCust", "custname" }, { "EditFK", "fkcost" }, { "EditSK", "skcost" } });
+    LimitBoxes(
+        this, QStringLiteral("tCost"), { { "EditCust", "custname" }, { "EditFK", "fkcost" }, { "EditSK", "skcost" } });
     EditMemo->setMaxLength(200);
 
     auto* form = new QFormLayout(box);

@@ -1,11 +1,11 @@
 #include "money/ui/TfrmAddPay.h"
 
-#include "app/ui/BoxLimits.h"
 #include "app/ui/GridLayoutMenu.h"
 #include "app/DbError.h"
 #include "app/Session.h"
 #include "app/ui/AppIcons.h"
 #include "app/ui/ArrangeTabOrder.h"
+#include "app/ui/BoxLimits.h"
 #include "app/ui/DataGrid.h"
 #include "app/ui/FillCombo.h"
 #include "app/ui/FindAction.h"

@@ -159,9 +159,8 @@ private slots:
             { "adjustment", "EditFK", "1e20", "120" },
         };
         for (const auto& [window, name, typed, shown] : rows)
-            QTest::addRow("%s %s %s", window, name, typed)
-                << QString::fromUtf8(window) << QString::fromUtf8(name) << QString::fromUtf8(typed)
-                << QString::fromUtf8(shown);
+            QTest::addRow("%s %s %s", window, name, typed) << QString::fromUtf8(window) << QString::fromUtf8(name)
+                                                           << QString::fromUtf8(typed) << QString::fromUtf8(shown);
     }
     void numberBoxes()
     {

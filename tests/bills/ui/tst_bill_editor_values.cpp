@@ -129,16 +129,20 @@ private slots:
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("message");
-        QTest::newRow("quantity 1e20") << "number" << "100000000000000000000" << QStringLiteral("数量") + kRange;
-        QTest::newRow("quantity -1e20") << "number" << "-100000000000000000000" << QStringLiteral("数量") + kRange;
-        QTest::newRow("quantity carrying the amount beyond")
-            << "number" << "40000000000" << QStringLiteral("金额") + kRange;
+        QTest::newRow("quantity 1e20") << "number"
+                                       << "100000000000000000000" << QStringLiteral("数量") + kRange;
+        QTest::newRow("quantity -1e20") << "number"
+                                        << "-100000000000000000000" << QStringLiteral("数量") + kRange;
+        QTest::newRow("quantity carrying the amount beyond") << "number"
+                                                             << "40000000000" << QStringLiteral("金额") + kRange;
         QTest::newRow("price the type holds but the databases do not")
-            << "price" << "922337203685477.5807" << QStringLiteral("单价") + kRange;
-        QTest::newRow("price just beyond") << "price" << "100000000000" << QStringLiteral("单价") + kRange;
-        QTest::newRow("discount 1e20") << "discount" << "100000000000000000000" << QStringLiteral("折扣") + kRange;
-        QTest::newRow("remark too long") << "detailnote" << QString(201, u'x')
-                                         << QStringLiteral("备注不能超过200个字");
+            << "price"
+            << "922337203685477.5807" << QStringLiteral("单价") + kRange;
+        QTest::newRow("price just beyond") << "price"
+                                           << "100000000000" << QStringLiteral("单价") + kRange;
+        QTest::newRow("discount 1e20") << "discount"
+                                       << "100000000000000000000" << QStringLiteral("折扣") + kRange;
+        QTest::newRow("remark too long") << "detailnote" << QString(201, u'x') << QStringLiteral("备注不能超过200个字");
     }
     void cellRefusesValuesOutOfRange()
     {
