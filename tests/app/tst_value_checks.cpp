@@ -6,11 +6,13 @@
 #include "app/ValueChecks.h"
 #include "bills/TdmBill.h"
 #include "bills/TdmBillType.h"
+#include "masterdata/TMyTree.h"
 #include "masterdata/TdmAccount.h"
 #include "masterdata/TdmCustom.h"
 #include "masterdata/TdmGoods.h"
 #include "masterdata/TdmTree.h"
 #include "masterdata/TdmType.h"
+#include "masterdata/TreeRefusal.h"
 #include "money/TdmCost.h"
 #include "money/TdmPay.h"
 
@@ -378,6 +380,15 @@ private slots:
             { "category: name too long",
                 [&] { TdmTree(db()).insert(QStringLiteral("09"), chars(51), QStringLiteral("goods")); },
                 QStringLiteral("类别名称不能超过50个字") },
+            { "category tree: new name too long, a hint",
+                [&] {
+                    try {
+                        TMyTree(db(), QStringLiteral("goods"), QStringLiteral("货品分类")).AddChild(QString(), chars(51));
+                    } catch (const TreeRefusal& e) {
+                        throw DbError(QStringLiteral("hint: ") + e.message());
+                    }
+                },
+                QStringLiteral("hint: 类别名称不能超过50个字") },
             { "company: name too long",
                 [&] {
                     TDMCompany company(db());
