@@ -155,8 +155,10 @@ Money::Money(double value)
 
 Money::Money(const QString& text)
 {
-    bool ok = false;
-    *this = parse(text, &ok);
+    bool ok = false, outOfRange = false;
+    *this = parse(text, &ok, &outOfRange);
+    if (outOfRange)
+        overflow();
     if (!ok)
         throw DbError(QStringLiteral("金额“%1”不是有效的数字").arg(text));
 }
@@ -168,9 +170,15 @@ Money::Money(const QVariant& value)
     switch (value.typeId()) {
     case QMetaType::QString:
     case QMetaType::QByteArray: {
+        // A stored value or a sum of them: the whole range of the type.
         const QString text = value.toString().trimmed();
-        if (!text.isEmpty())
-            *this = Money(text);
+        Decimal d;
+        if (text.isEmpty())
+            return;
+        if (!parseDecimal(text, d))
+            throw DbError(QStringLiteral("金额“%1”不是有效的数字").arg(text));
+        if (!roundedInteger(d, d.exponent + Places, m_units))
+            overflow();
         return;
     }
     case QMetaType::Double:
@@ -196,13 +204,16 @@ Money::Money(const QVariant& value)
     }
 }
 
-Money Money::parse(const QString& text, bool* ok)
+Money Money::parse(const QString& text, bool* ok, bool* outOfRange)
 {
     Decimal d;
     Money m;
-    const bool good = parseDecimal(text, d) && roundedInteger(d, d.exponent + Places, m.m_units);
+    const bool number = parseDecimal(text, d);
+    const bool good = number && roundedInteger(d, d.exponent + Places, m.m_units) && m.storable();
     if (ok)
         *ok = good;
+    if (outOfRange)
+        *outOfRange = number && !good;
     return good ? m : Money();
 }
 

@@ -1,6 +1,7 @@
 #include "app/TDMCompany.h"
 
 #include "app/DbError.h"
+#include "app/ValueChecks.h"
 
 #include <QSqlQuery>
 
@@ -26,6 +27,10 @@ CompanyInfo TDMCompany::load() const
 
 void TDMCompany::save(const CompanyInfo& c) const
 {
+    ValueChecks::CheckRow(QStringLiteral("tCompany"),
+        { QStringLiteral("company"), QStringLiteral("contact"), QStringLiteral("address"), QStringLiteral("zip"),
+            QStringLiteral("fax"), QStringLiteral("tel"), QStringLiteral("email") },
+        { c.company, c.contact, c.address, c.zip, c.fax, c.tel, c.email });
     // The table holds one row; writing by the first id keeps a stray second row from being overwritten too.
     const QVariant id = ScalarSql(m_db, QStringLiteral("select min(id) from tCompany"));
     if (id.isNull())

@@ -1,6 +1,7 @@
 #include "app/TDMSoftinfo.h"
 
 #include "app/DbError.h"
+#include "app/ValueChecks.h"
 
 #include <QSqlQuery>
 
@@ -42,6 +43,12 @@ SoftOptions TDMSoftinfo::load() const
 
 void TDMSoftinfo::save(const SoftOptions& o) const
 {
+    ValueChecks::CheckRow(QStringLiteral("tSoftInfo"),
+        { QStringLiteral("softname"), QStringLiteral("goodscode"), QStringLiteral("custcode"),
+            QStringLiteral("defaultmeterialdepot"), QStringLiteral("defaultdepot"), QStringLiteral("defaultdepart"),
+            QStringLiteral("defaultsupply"), QStringLiteral("defaultcust") },
+        { o.softName, o.goodsCode, o.custCode, o.defaultMeterialDepot, o.defaultDepot, o.defaultDepart, o.defaultSupply,
+            o.defaultCust });
     Transaction tr(m_db);
     const int n = ExecSql(m_db,
         QStringLiteral("update tSoftInfo set softname=?, dotprice=?, dotnumber=?, dotmoney=?, "

@@ -3,6 +3,7 @@
 #include "app/ListRoutines.h"
 #include "app/Passwords.h"
 #include "app/TextRoutines.h"
+#include "app/ValueChecks.h"
 
 #include <QSqlRecord>
 
@@ -71,6 +72,12 @@ QSqlQuery TDMUser::openUsers() const
                        "from tUser order by id"));
 }
 
+static void checkValues(const UserInput& input)
+{
+    ValueChecks::CheckRow(QStringLiteral("tUser"), { QStringLiteral("username"), QStringLiteral("memo") },
+        { input.userName.trimmed(), input.memo.trimmed() });
+}
+
 bool TDMUser::nameTaken(const QString& typedName) const
 {
     return userNames().contains(typedName);
@@ -78,6 +85,7 @@ bool TDMUser::nameTaken(const QString& typedName) const
 
 qint64 TDMUser::addUser(const UserInput& input) const
 {
+    checkValues(input);
     QSqlQuery q = OpenSql(m_db,
         QStringLiteral("insert into tUser (username, \"password\", authority, \"memo\") "
                        "values (?, ?, ?, ?) returning id"),
@@ -88,6 +96,7 @@ qint64 TDMUser::addUser(const UserInput& input) const
 
 void TDMUser::updateUser(qint64 id, const UserInput& input) const
 {
+    checkValues(input);
     if (input.keepPassword) {
         ExecSql(m_db, QStringLiteral("update tUser set username = ?, authority = ?, \"memo\" = ? where id = ?"),
             { input.userName.trimmed(), input.authority, input.memo.trimmed(), id });

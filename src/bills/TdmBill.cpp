@@ -2,6 +2,7 @@
 
 #include "app/DbError.h"
 #include "app/Numbering.h"
+#include "bills/BillValues.h"
 #include "masterdata/TdmGoods.h"
 #include "money/TdmPay.h"
 
@@ -634,6 +635,7 @@ bool TdmBill::writeChanges(Bill& bill, const BillKind& kind) const
 
 TdmBill::SaveResult TdmBill::SaveBill(Bill& bill, const BillKind& kind, bool isNew, const PaymentBox& payment) const
 {
+    CheckBillValues(bill, payment);
     SaveResult r;
     r.message = PriceLimitMessage(bill, kind);
     if (!r.message.isEmpty()) {

@@ -1,6 +1,7 @@
 #include "bills/TdmBillType.h"
 
 #include "app/DbError.h"
+#include "app/ValueChecks.h"
 
 #include <QRegularExpression>
 #include <QSqlRecord>
@@ -172,6 +173,8 @@ void TdmBillType::SaveSettings(const QString& kindName, const BillKindSettings& 
     const Check c = CheckSettings(settings);
     if (!c.ok())
         throw DbError(c.message);
+    ValueChecks::CheckRow(QStringLiteral("tBillType"), { QStringLiteral("caption"), QStringLiteral("logo") },
+        { settings.caption.trimmed(), settings.logo.trimmed() });
     Transaction tr(m_db);
     const int n = ExecSql(m_db,
         QStringLiteral("update tBillType set caption = ?, logo = ?, showcategory = ?, showdepot = ? "

@@ -1,6 +1,8 @@
 #include "masterdata/TMyTree.h"
 
+#include "app/ColumnSizes.h"
 #include "app/TextRoutines.h"
+#include "app/ValueChecks.h"
 #include "masterdata/TreeRefusal.h"
 
 namespace {
@@ -55,8 +57,18 @@ QString TMyTree::newCode(const QString& parentCode) const
     return TdmTree::Increment(last);
 }
 
+// A name longer than the column is a hint to shorten it, like the tree's other rules.
+static void refuseLongName(const QString& name)
+{
+    const QString problem = ValueChecks::TextProblem(QStringLiteral("tTree"), QStringLiteral("name"), name.trimmed(),
+        ColumnSizes::Caption(QStringLiteral("tTree"), QStringLiteral("name")));
+    if (!problem.isEmpty())
+        throw TreeRefusal(problem);
+}
+
 void TMyTree::insert(const QString& code, const QString& name)
 {
+    refuseLongName(name);
     if (m_dm.CodeExists(code, m_kind))
         throw TreeRefusal(QStringLiteral("编码重复！请再次点击保存！"));
     m_dm.insert(code, name, m_kind);
@@ -82,6 +94,7 @@ void TMyTree::RenameNode(const QString& selectedCode, const QString& name)
 {
     if (selectedCode.isEmpty())
         throw TreeRefusal(QStringLiteral("总类不允许编辑！"));
+    refuseLongName(name);
     m_dm.rename(selectedCode, name, m_kind);
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/DbError.h"
 #include "masterdata/RecordInUse.h"
+#include "app/ValueChecks.h"
 
 #include <QRegularExpression>
 #include <QSqlRecord>
@@ -40,6 +41,12 @@ qint64 TdmAccount::save(const AccountRecord& r) const
         throw DbError(QStringLiteral("账号名不能为空!"));
     const QVariant start = r.startMoney ? r.startMoney->round(4).toVariant() : QVariant(QMetaType(QMetaType::Double));
     QVariantList values { r.name.trimmed(), r.account.trimmed(), start, r.bankname.trimmed(), r.memo.trimmed() };
+    if (r.startMoney)
+        ValueChecks::CheckMoney(r.startMoney->round(4), QStringLiteral("期初余额"));
+    ValueChecks::CheckRow(QStringLiteral("tAccount"),
+        { QStringLiteral("name"), QStringLiteral("account"), QStringLiteral("startmoney"), QStringLiteral("bankname"),
+            QStringLiteral("memo") },
+        values);
     Transaction tr(m_db);
     qint64 id = r.id;
     if (id == 0) {
@@ -108,8 +115,11 @@ std::optional<Money> TdmAccount::amountFromText(const QString& text)
     static const QRegularExpression form(QStringLiteral("^-?([0-9]+\\.?[0-9]*|\\.[0-9]+)$"));
     bool ok = form.match(t).hasMatch();
     Money m;
+    bool outOfRange = false;
     if (ok)
-        m = Money::parse(t, &ok);
+        m = Money::parse(t, &ok, &outOfRange);
+    if (outOfRange)
+        throw DbError(ValueChecks::RangeMessage(QStringLiteral("期初余额")));
     if (!ok)
         throw DbError(QStringLiteral("期初余额“%1”不是数字").arg(text));
     return m;

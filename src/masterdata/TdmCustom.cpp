@@ -1,9 +1,11 @@
 #include "masterdata/TdmCustom.h"
 
+#include "app/ColumnSizes.h"
 #include "app/DbError.h"
 #include "app/ListRoutines.h"
 #include "app/Numbering.h"
 #include "masterdata/RecordInUse.h"
+#include "app/ValueChecks.h"
 
 #include <QSqlRecord>
 
@@ -210,6 +212,11 @@ qint64 TdmCustom::save(const CustomRecord& record) const
     for (const QString& c2 : kTextColumns)
         columns << ColumnSql(c2);
     columns << QStringLiteral("startmoneys") << QStringLiteral("startmoneyf");
+    ValueChecks::CheckMoney(
+        record.startmoneys.round(4), ColumnSizes::Caption(QStringLiteral("tCustom"), QStringLiteral("startmoneys")));
+    ValueChecks::CheckMoney(
+        record.startmoneyf.round(4), ColumnSizes::Caption(QStringLiteral("tCustom"), QStringLiteral("startmoneyf")));
+    ValueChecks::CheckRow(QStringLiteral("tCustom"), columns, values);
 
     Transaction tr(m_db);
     qint64 id = record.id;
@@ -290,6 +297,8 @@ void TdmCustom::remove(qint64 id) const
 
 int TdmCustom::changeCategory(const QStringList& custNames, const QString& typeCode, const QString& typeName) const
 {
+    ValueChecks::CheckRow(
+        QStringLiteral("tCustom"), { QStringLiteral("typecode"), QStringLiteral("custtype") }, { typeCode, typeName });
     Transaction tr(m_db);
     int changed = 0;
     for (const QString& name : custNames)
@@ -306,8 +315,11 @@ Money TdmCustom::amountFromText(const QString& text, const QString& label)
     for (const QChar ch : t)
         ok = ok && ((ch >= u'0' && ch <= u'9') || ch == u'.');
     Money m;
+    bool outOfRange = false;
     if (ok)
-        m = Money::parse(t, &ok);
+        m = Money::parse(t, &ok, &outOfRange);
+    if (outOfRange)
+        throw DbError(ValueChecks::RangeMessage(label));
     if (!ok)
         throw DbError(QStringLiteral("%1“%2”不是数字").arg(label, text));
     return m;

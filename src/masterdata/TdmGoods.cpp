@@ -5,6 +5,7 @@
 #include "app/Money.h"
 #include "app/Numbering.h"
 #include "masterdata/RecordInUse.h"
+#include "app/ValueChecks.h"
 
 #include <QHash>
 #include <QLocale>
@@ -20,17 +21,23 @@ const QString kSearchLayout = QStringLiteral("goods");
 // A box's number; an empty box or any other text is not one.
 double numberOf(const QString& text, const QString& label)
 {
+    // Plain numbers only: "1,000.5" is no number here.
+    QLocale plain = QLocale::c();
+    plain.setNumberOptions(QLocale::RejectGroupSeparator);
     bool ok = false;
-    const double v = QLocale::c().toDouble(text.trimmed(), &ok);
+    const double v = plain.toDouble(text.trimmed(), &ok);
     if (!ok || !std::isfinite(v))
         throw DbError(QStringLiteral("“%1”不是有效的数字：“%2”").arg(label, text));
+    ValueChecks::CheckNumber(v, label);
     return v;
 }
 
 Money moneyOf(const QString& text, const QString& label)
 {
-    bool ok = false;
-    const Money m = Money::parse(text.trimmed(), &ok);
+    bool ok = false, outOfRange = false;
+    const Money m = Money::parse(text.trimmed(), &ok, &outOfRange);
+    if (outOfRange)
+        throw DbError(ValueChecks::RangeMessage(label));
     if (!ok)
         throw DbError(QStringLiteral("“%1”不是有效的金额：“%2”").arg(label, text));
     return m;
@@ -259,6 +266,8 @@ qint64 TdmGoods::save(const GoodsInput& input, qint64 id, const QString& userNam
            << outPriceLimit.toVariant() << price1.toVariant() << price2.toVariant() << clean(input.memo)
            << clean(input.maker) << clean(userName);
 
+    ValueChecks::CheckRow(QStringLiteral("tGoods"), columns, values);
+
     Transaction tr(m_db);
     qint64 savedId = id;
     if (id <= 0) {
@@ -396,6 +405,8 @@ void TdmGoods::changeCategory(const QStringList& goodsCodes, const QString& type
 {
     if (typeName.trimmed().isEmpty())
         throw DbError(QStringLiteral("类别不能为空！"));
+    ValueChecks::CheckRow(QStringLiteral("tGoods"), { QStringLiteral("typecode"), QStringLiteral("goodstype") },
+        { clean(typeCode), clean(typeName) });
     Transaction tr(m_db);
     for (const QString& code : goodsCodes)
         ExecSql(m_db, QStringLiteral("update tGoods set typecode = ?, goodstype = ? where goodscode = ?"),

@@ -1,6 +1,8 @@
 #include "masterdata/TdmTree.h"
 
+#include "app/ColumnSizes.h"
 #include "app/DbError.h"
+#include "app/ValueChecks.h"
 
 #include <QSqlQuery>
 
@@ -54,12 +56,16 @@ QString TdmTree::name(const QString& code, const QString& kind) const
 
 void TdmTree::insert(const QString& code, const QString& name, const QString& kind) const
 {
+    ValueChecks::CheckRow(QStringLiteral("tTree"), { QStringLiteral("code"), QStringLiteral("name") },
+        { code.trimmed(), name.trimmed() });
     ExecSql(m_db, QStringLiteral("insert into tTree (code, \"name\", \"type\") values (?, ?, ?)"),
         { code.trimmed(), name.trimmed(), kind });
 }
 
 void TdmTree::rename(const QString& code, const QString& name, const QString& kind) const
 {
+    ValueChecks::CheckText(QStringLiteral("tTree"), QStringLiteral("name"), name.trimmed(),
+        ColumnSizes::Caption(QStringLiteral("tTree"), QStringLiteral("name")));
     ExecSql(m_db, QStringLiteral("update tTree set \"name\" = ? where code = ? and \"type\" = ?"),
         { name.trimmed(), code, kind });
 }

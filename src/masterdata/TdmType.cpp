@@ -2,6 +2,7 @@
 
 #include "app/DbError.h"
 #include "app/Numbering.h"
+#include "app/ValueChecks.h"
 #include "masterdata/RecordInUse.h"
 
 #include <QSqlQuery>
@@ -99,6 +100,9 @@ qint64 TdmType::save(
     const QString& kind, qint64 id, const QString& code, const QString& name, const QString& note) const
 {
     const QString type = NormalKind(kind);
+    ValueChecks::CheckRow(QStringLiteral("tType"),
+        { QStringLiteral("code"), QStringLiteral("name"), QStringLiteral("note") },
+        { code.trimmed(), name.trimmed(), note });
     Transaction tr(m_db);
     if (id == 0) {
         id = ScalarSql(m_db,

@@ -1,7 +1,9 @@
 #include "money/TdmCost.h"
 
+#include "app/ColumnSizes.h"
 #include "app/DbError.h"
 #include "app/Numbering.h"
+#include "app/ValueChecks.h"
 
 namespace {
 
@@ -104,6 +106,14 @@ QString TdmCost::checkMessage(Check check)
 
 QString TdmCost::save(const CostInput& input, bool isNew) const
 {
+    // An amount beyond what the databases keep is named, not taken for a text that is no number.
+    for (const auto& [text, column] : { std::pair { input.fkText, "fkcost" }, std::pair { input.skText, "skcost" } }) {
+        bool ok = false, outOfRange = false;
+        Money::parse(text.trimmed(), &ok, &outOfRange);
+        if (outOfRange)
+            throw DbError(
+                ValueChecks::RangeMessage(ColumnSizes::Caption(QStringLiteral("tCost"), QLatin1String(column))));
+    }
     const Check c = check(input);
     if (c != Check::Ok)
         throw DbError(checkMessage(c));
@@ -111,6 +121,12 @@ QString TdmCost::save(const CostInput& input, bool isNew) const
     const QVariantList values { dateParam(input.adddate), input.custname.trimmed(),
         amountFromText(input.fkText)->toVariant(), amountFromText(input.skText)->toVariant(), input.user.trimmed(),
         input.memo.trimmed() };
+    ValueChecks::CheckRow(QStringLiteral("tCost"),
+        { QStringLiteral("adddate"), QStringLiteral("custname"), QStringLiteral("fkcost"), QStringLiteral("skcost"),
+            QStringLiteral("user"), QStringLiteral("memo") },
+        values);
+    ValueChecks::CheckText(QStringLiteral("tCost"), QStringLiteral("billcode"), code,
+        ColumnSizes::Caption(QStringLiteral("tCost"), QStringLiteral("billcode")));
     Transaction tr(m_db);
     if (isNew) {
         // A number another workstation took meanwhile is replaced; the unique index keeps it single.

@@ -3,6 +3,7 @@
 #include "app/DbError.h"
 #include "app/Numbering.h"
 #include "app/TextRoutines.h"
+#include "app/ValueChecks.h"
 
 #include <QHash>
 #include <QSet>
@@ -19,6 +20,23 @@ constexpr qsizetype kItemChunk = 500;
 constexpr qsizetype kLineChunk = 200;
 
 const char* const kItemColumns = "billcode, adddate, tmon, billtype, paiedmoney, freemoney, payflag, openmoney";
+
+// The values of a receipt or payment about to be written (header texts trimmed).
+void checkValues(const PayHeader& h, const QList<PayLine>& lines)
+{
+    ValueChecks::CheckRow(QStringLiteral("tPay"),
+        { QStringLiteral("billcode"), QStringLiteral("custname"), QStringLiteral("cashtype"), QStringLiteral("account"),
+            QStringLiteral("memo"), QStringLiteral("user"), QStringLiteral("maker") },
+        { h.billcode, h.custname, h.cashtype, h.account, h.memo, h.user, h.maker });
+    const QStringList columns { QStringLiteral("relationbill"), QStringLiteral("paymoney"), QStringLiteral("freemoney"),
+        QStringLiteral("detailmemo") };
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const PayLine& l = lines[i];
+        ValueChecks::CheckRow(QStringLiteral("tPayDetail"), columns,
+            { l.relationbill.trimmed(), l.paymoney.toVariant(), l.freemoney.toVariant(), l.detailmemo },
+            QStringLiteral("第%1行").arg(i + 1));
+    }
+}
 
 // One row of vAllPayBill as a line sees it.
 struct ItemValues {
@@ -438,6 +456,7 @@ TdmPay::SaveResult TdmPay::SaveNewPayment(PayDocument& doc) const
         throw DbError(checkMessage(c));
     PayHeader h = trimmed(doc.header);
     h.sign = h.sign < 0 ? -1 : 1;
+    checkValues(h, doc.lines);
     SaveResult result;
     Transaction tr(m_db);
     insertHeaderRenumbering(h, &result.renumbered);
@@ -454,6 +473,7 @@ void TdmPay::SavePaymentChanges(const PayDocument& doc) const
     if (c != Check::Ok)
         throw DbError(checkMessage(c));
     const PayHeader h = trimmed(doc.header);
+    checkValues(h, doc.lines);
     Transaction tr(m_db);
     const int changed = ExecSql(m_db,
         QStringLiteral("update tPay set adddate = ?, custname = ?, cashtype = ?, account = ?, \"memo\" = ?, "

@@ -50,8 +50,13 @@ private slots:
         QTest::newRow("exponent with point") << "1.5E+2" << true << qint64(1500000);
         QTest::newRow("negative exponent") << "5e-05" << true << qint64(0);
         QTest::newRow("negative exponent up") << "1.5e-4" << true << qint64(2);
-        QTest::newRow("largest") << "922337203685477.5807" << true << kMax;
-        QTest::newRow("most negative that negates") << "-922337203685477.5807" << true << -kMax;
+        // Typed amounts stop where the databases stop reading them back exactly: 15 digits.
+        QTest::newRow("largest stored") << "99999999999.9999" << true << qint64(999999999999999);
+        QTest::newRow("most negative stored") << "-99999999999.9999" << true << qint64(-999999999999999);
+        QTest::newRow("beyond storage") << "100000000000" << false << qint64(0);
+        QTest::newRow("rounds beyond storage") << "99999999999.99995" << false << qint64(0);
+        QTest::newRow("largest of the type") << "922337203685477.5807" << false << qint64(0);
+        QTest::newRow("most negative of the type") << "-922337203685477.5807" << false << qint64(0);
         QTest::newRow("too large") << "922337203685477.5808" << false << qint64(0);
         QTest::newRow("huge exponent") << "1e400" << false << qint64(0);
         QTest::newRow("tiny exponent") << "1e-400" << true << qint64(0);
@@ -136,6 +141,9 @@ private slots:
         QTest::newRow("empty text") << QVariant(QString()) << qint64(0);
         QTest::newRow("numeric text") << QVariant(QStringLiteral("12.3400")) << qint64(123400);
         QTest::newRow("negative numeric text") << QVariant(QStringLiteral("-0.0050")) << qint64(-50);
+        // A sum the server computed may pass the stored range; reading it keeps every digit.
+        QTest::newRow("sum beyond storage")
+            << QVariant(QStringLiteral("123456789012345.6789")) << qint64(1234567890123456789);
         QTest::newRow("real") << QVariant(12.34) << qint64(123400);
         QTest::newRow("real with noise") << QVariant(0.1 + 0.2) << qint64(3000);
         QTest::newRow("int") << QVariant(5) << qint64(50000);

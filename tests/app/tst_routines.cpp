@@ -419,7 +419,8 @@ private slots:
     {
         QFETCH(QString, amount);
         QFETCH(QString, text);
-        QCOMPARE(MoneyToChinese(Money(amount)), text);
+        // Sums may pass the stored range (and the text form of an amount), so the amount is read like one.
+        QCOMPARE(MoneyToChinese(Money(QVariant(amount))), text);
         QCOMPARE(MoneyToChinese(amount.toDouble()), text);
     }
 
@@ -434,7 +435,8 @@ private slots:
     void moneyToChineseOutOfRange()
     {
         QFETCH(QString, amount);
-        QVERIFY_THROWS_EXCEPTION(DbError, MoneyToChinese(Money(amount)));
+        const Money m(QVariant { amount });
+        QVERIFY_THROWS_EXCEPTION(DbError, MoneyToChinese(m));
     }
 
     void pinyinInitials_data()

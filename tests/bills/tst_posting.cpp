@@ -70,7 +70,8 @@ class TestPosting : public QObject {
         for (qsizetype i = 2; i < head.size(); ++i) {
             const QStringList g = head[i].split(u'*');
             const QStringList qp = g[1].split(u'@');
-            const Money price(qp.value(1, QStringLiteral("0")));
+            // Read like a stored value: a database may hold prices no editor lets through today.
+            const Money price(QVariant(qp.value(1, QStringLiteral("0"))));
             const double qty = qp[0].toDouble();
             // The amount plays no part in posting.
             ExecSql(d,

@@ -4,6 +4,7 @@
 #include "app/IniFile.h"
 #include "app/TDMCompany.h"
 #include "app/ui/ArrangeTabOrder.h"
+#include "app/ui/BoxLimits.h"
 #include "app/ui/Prompter.h"
 
 #include <QCheckBox>
@@ -24,6 +25,7 @@ TFrmCompany::TFrmCompany(const Database& db, IniFile* config, bool atStartup, QW
     , m_config(config)
 {
     build();
+    LimitBoxes(this, QStringLiteral("tCompany"));
     setWindowTitle(atStartup ? QStringLiteral("请输入公司信息，该信息将在单据打印中出现") : QStringLiteral("公司信息"));
     FormShow();
     ArrangeTabOrder(this, true);

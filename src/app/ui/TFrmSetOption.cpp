@@ -2,6 +2,7 @@
 
 #include "app/DbError.h"
 #include "app/ui/ArrangeTabOrder.h"
+#include "app/ui/BoxLimits.h"
 #include "app/ui/FillCombo.h"
 #include "app/ui/Pickers.h"
 #include "app/ui/Prompter.h"
@@ -66,6 +67,7 @@ TFrmSetOption::TFrmSetOption(const Database& db, QWidget* parent)
     , m_db(db)
 {
     build();
+    LimitBoxes(this, QStringLiteral("tSoftInfo"));
     FormShow();
     ArrangeTabOrder(this, true);
 }

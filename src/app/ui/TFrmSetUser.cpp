@@ -3,6 +3,7 @@
 #include "app/DbError.h"
 #include "app/Rights.h"
 #include "app/ui/AppIcons.h"
+#include "app/ui/BoxLimits.h"
 #include "app/ui/DataGrid.h"
 #include "app/ui/GridLayout.h"
 #include "app/ui/Prompter.h"
@@ -80,6 +81,7 @@ TFrmSetUser::TFrmSetUser(const Database& db, QWidget* parent)
     EditPass->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
     EditMemo = new QLineEdit(page);
     EditMemo->setObjectName(QStringLiteral("EditMemo"));
+    LimitBoxes(this, QStringLiteral("tUser"), { { "EditUser", "username" } });
     EditMemo->setMaxLength(50);
     form->addRow(QStringLiteral("用 户 名："), EditUser);
     form->addRow(QStringLiteral("密    码："), EditPass);

@@ -4,6 +4,7 @@
 #include "app/IniFile.h"
 #include "app/Session.h"
 #include "app/ui/ArrangeTabOrder.h"
+#include "app/ui/BoxLimits.h"
 #include "app/ui/CommandRegistry.h"
 #include "app/ui/DataGrid.h"
 #include "app/ui/FillCombo.h"
@@ -16,6 +17,7 @@
 #include "app/ui/TFrmMain.h"
 #include "app/ui/TFrmSelectDate.h"
 #include "app/ui/WindowHost.h"
+#include "bills/BillValues.h"
 #include "bills/TdmBillType.h"
 #include "bills/TdmInOut.h"
 #include "bills/TdmSelectGoods.h"
@@ -87,6 +89,9 @@ TFrmAddBill::TFrmAddBill(const Database& db, TdmBillType* kinds, bool isNew, con
     g_current = this;
     m_options = TDMSoftinfo(db).load();
     build();
+    LimitBoxes(this, QStringLiteral("tBill"),
+        { { "ComboCust", "custname" }, { "ComboDepot", "depotname" }, { "EditBarCode", "tGoods.barcode" },
+            { "EditPaidamt", "tPayDetail.paymoney" }, { "EditDisamt", "tPayDetail.freemoney" } });
     if (IniFile* ini = Session::current().config) {
         const int w = ini->readInteger(QStringLiteral("FormSize"), QStringLiteral("width"), 900);
         const int h = ini->readInteger(QStringLiteral("FormSize"), QStringLiteral("height"), 600);
@@ -711,7 +716,14 @@ void TFrmAddBill::onCellEdited(int row, const QString& field)
     if (m_readOnly || row < 0 || row >= m_bill.lines.size())
         return;
     BillLine& l = m_bill.lines[row];
-    const QString text = DBGridEh1->value(row, field).toString();
+    const QVariant typed = DBGridEh1->value(row, field);
+    // A number the grid kept as a number is read in its plain form ("100000", not "1e+05").
+    const QString text = typed.typeId() == QMetaType::Double ? TdmBill::NumberText(typed.toDouble()) : typed.toString();
+    if (const QString refusal = LineEditProblem(l, field, typed); !refusal.isEmpty()) {
+        prompt().inform(this, refusal);
+        DBGridEh1->setValue(row, field, rowOf(l).at(kFields.indexOf(field)));
+        return;
+    }
     if (field == u"number")
         l.number = TdmBill::NumberOfText(text);
     else if (field == u"bignumber")
@@ -1003,6 +1015,8 @@ void TFrmAddBill::SaveExecute()
         }
     }
 
+    if (const QString refusal = BillValuesProblem(m_bill, box); !refusal.isEmpty())
+        return prompt().inform(this, refusal);
     TdmBill::SaveResult r;
     try {
         r = m_dm.SaveBill(m_bill, m_kind, m_isNew, box);

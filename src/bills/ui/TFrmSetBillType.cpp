@@ -1,6 +1,7 @@
 #include "bills/ui/TFrmSetBillType.h"
 
 #include "app/DbError.h"
+#include "app/ui/BoxLimits.h"
 #include "app/ui/Prompter.h"
 #include "bills/TdmBillType.h"
 
@@ -27,6 +28,7 @@ TFrmSetBillType::TFrmSetBillType(TdmBillType* kinds, const QString& kindName, QW
     EditCaption->setObjectName(QStringLiteral("EditCaption"));
     EditLogo = new QLineEdit(s.logo, this);
     EditLogo->setObjectName(QStringLiteral("EditLogo"));
+    LimitBoxes(this, QStringLiteral("tBillType"));
     form->addRow(QStringLiteral("标题名称"), EditCaption);
     form->addRow(QStringLiteral("单据标识"), EditLogo);
 

@@ -2,6 +2,7 @@
 
 #include "app/DbError.h"
 #include "app/ui/ArrangeTabOrder.h"
+#include "app/ui/BoxLimits.h"
 #include "app/ui/Prompter.h"
 
 #include <QFormLayout>
@@ -72,6 +73,7 @@ TFrmAddAccount::TFrmAddAccount(const Database& db, qint64 id, QWidget* parent)
     top->addWidget(box);
     top->addLayout(buttons);
     top->setSizeConstraint(QLayout::SetFixedSize);
+    LimitBoxes(this, QStringLiteral("tAccount"));
 
     if (m_id == 0) {
         setWindowTitle(QStringLiteral("账户管理"));

@@ -5,6 +5,7 @@
 #include "app/TDMSoftinfo.h"
 #include "app/TextRoutines.h"
 #include "app/ui/ArrangeTabOrder.h"
+#include "app/ui/BoxLimits.h"
 #include "app/ui/FillCombo.h"
 #include "app/ui/Prompter.h"
 #include "app/ui/WindowHost.h"
@@ -90,6 +91,7 @@ TFrmAddCust::TFrmAddCust(const Database& db, TFrmSetCust* list, const QList<qint
     , m_index(index)
 {
     build();
+    LimitBoxes(this, QStringLiteral("tCustom"), { { "EditCode", "custcode" }, { "EditName", "custname" } });
     FillCombo(ComboZone, m_db, QStringLiteral("tType"), QStringLiteral("name"), QStringLiteral("zone"));
     if (isAddMode()) {
         setWindowTitle(QStringLiteral("新增往来单位资料"));

@@ -4,6 +4,7 @@
 #include "app/Session.h"
 #include "app/TextRoutines.h"
 #include "app/ui/ArrangeTabOrder.h"
+#include "app/ui/BoxLimits.h"
 #include "app/ui/FillCombo.h"
 #include "app/ui/Pickers.h"
 #include "app/ui/Prompter.h"
@@ -172,6 +173,7 @@ TFrmAddGoods::TFrmAddGoods(const Database& db, Mode mode, TFrmSetGoods* list, QW
     connect(EditGoodsName, &QLineEdit::textEdited, this,
         [this](const QString& name) { EditPY->setText(PinyinInitials(name)); });
     connect(ComboUnits, &QComboBox::currentTextChanged, LabelUnit, &QLabel::setText);
+    LimitBoxes(this, QStringLiteral("tGoods"));
 
     m_options = TDMSoftinfo(m_db).load();
     FillCombo(ComboUnits, m_db, QStringLiteral("tType"), QStringLiteral("name"), QStringLiteral("units"));

@@ -4,6 +4,7 @@
 #include "app/DbError.h"
 #include "app/ui/AppIcons.h"
 #include "app/ui/ArrangeTabOrder.h"
+#include "app/ui/BoxLimits.h"
 #include "app/ui/DataGrid.h"
 #include "app/ui/DeleteConfirm.h"
 #include "app/ui/GridLayout.h"
@@ -95,6 +96,7 @@ TFrmSetType::TFrmSetType(const Database& db, const QString& listKind, const QStr
     EditCode = box("EditCode", QStringLiteral("编号"), 1);
     EditName = box("EditName", QStringLiteral("名称"), 2);
     EditNote = box("EditNote", QStringLiteral("备注"), 3);
+    LimitBoxes(this, QStringLiteral("tType"));
     top->addLayout(boxes);
 
     GridType = new DataGrid(this);

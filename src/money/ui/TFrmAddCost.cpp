@@ -2,6 +2,7 @@
 
 #include "app/DbError.h"
 #include "app/ui/ArrangeTabOrder.h"
+#include "app/ui/BoxLimits.h"
 #include "app/ui/FillCombo.h"
 #include "app/ui/Pickers.h"
 #include "app/ui/Prompter.h"
@@ -80,6 +81,8 @@ TFrmAddCost::TFrmAddCost(const Database& db, const QString& billcode, QWidget* p
     ComboUser->setEditable(true);
     ComboUser->setInsertPolicy(QComboBox::NoInsert);
     EditMemo = edit("EditMemo");
+    LimitBoxes(
+        this, QStringLiteral("tCost"), { { "EditCust", "custname" }, { "EditFK", "fkcost" }, { "EditSK", "skcost" } });
     EditMemo->setMaxLength(200);
 
     auto* form = new QFormLayout(box);

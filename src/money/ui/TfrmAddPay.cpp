@@ -5,6 +5,7 @@
 #include "app/Session.h"
 #include "app/ui/AppIcons.h"
 #include "app/ui/ArrangeTabOrder.h"
+#include "app/ui/BoxLimits.h"
 #include "app/ui/DataGrid.h"
 #include "app/ui/FillCombo.h"
 #include "app/ui/FindAction.h"
@@ -143,6 +144,7 @@ TfrmAddPay::TfrmAddPay(const Database& db, int sign, const QString& billcode, QW
     edtMaker->setReadOnly(true);
     edtMemo = new QLineEdit(head);
     edtMemo->setObjectName(QStringLiteral("edtMemo"));
+    LimitBoxes(this, QStringLiteral("tPay"), { { "ComboCust", "custname" }, { "edtMemo", "memo" } });
     edtMemo->setMaxLength(200);
 
     auto* custBox = new QHBoxLayout;
