@@ -171,10 +171,10 @@ public:
     static QString AuditedDeleteMessage() { return QStringLiteral("已审核单据不允许删除!"); }
 
 private:
-    void writeNew(Bill& bill, const BillKind& kind) const;
+    void rememberPrices(const QString& kindName, const QString& partner, const QList<BillLine>& lines) const;
+    void insertLines(QList<BillLine>& lines, QList<MaterialLine>& materials) const;
+    bool insertHeader(Bill& bill, const BillKind& kind, const QString& paymentCode) const;
     bool writeChanges(Bill& bill, const BillKind& kind) const;
-    void insertLine(BillLine& line) const;
-    void insertMaterial(MaterialLine& m) const;
     void fillLine(
         BillLine& line, const GoodsStock& g, const BillKind& kind, const QString& partner, bool memoryPrice) const;
 

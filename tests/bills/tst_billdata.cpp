@@ -612,6 +612,31 @@ private slots:
             QStringLiteral("改过"));
     }
 
+    // A save the database refuses halfway writes nothing, and leaves no statement of it allocated
+    // on the server (PostgreSQL will not free one inside the failed transaction).
+    void failedSave()
+    {
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("Unable to free statement")));
+        Bill a = bill("其他入库", { line("G1", 1, "1") });
+        const QString first = save(a, "其他入库");
+        Bill b = bill("其他入库", { line("G2", 2, "2"), line("G1", 3, "1") });
+        const QString second = save(b, "其他入库");
+        QVERIFY(!first.isEmpty() && !second.isEmpty());
+
+        Bill e = dm().LoadBill(second);
+        e.lines[0].number = 9;
+        TdmBill::RecalcLine(e.lines[0]);
+        e.setBillcode(first); // the number of the other bill: the unique index refuses it
+        QVERIFY_THROWS_EXCEPTION(DbError, dm().SaveBill(e, kind("其他入库"), false, {}));
+        QCOMPARE(count("select count(*) from tBill where billcode = ?", { first }), 1);
+        QCOMPARE(count("select count(*) from tBillDetail where billcode = ?", { second }), 2);
+        QCOMPARE(ScalarSql(db(), "select \"number\" from tBillDetail where id = ?", { e.lines[0].id }).toDouble(), 2.0);
+        if (db().isPostgres())
+            QCOMPARE(count("select count(*) from pg_prepared_statements"), 0);
+        // The connection goes on working.
+        QVERIFY(dm().Header(second).has_value());
+    }
+
     // ---- bill kinds ----
 
     void kindSettingsChecks_data()
