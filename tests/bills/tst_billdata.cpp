@@ -546,6 +546,26 @@ private slots:
         QCOMPARE(ScalarSql(db(), "select billcode from tPay").toString(), r.paymentCode);
     }
 
+    // The day's numbers run out at 9999: a save whose number was taken then is refused with the
+    // limit, and writes nothing.
+    void renumberAtTheDaysLimit()
+    {
+        const BillKind k = kind("采购入库");
+        const QString last = k.logo + QDate::currentDate().toString("yyyyMMdd") + "9999";
+        ExecSql(db(), "insert into tBill (billcode, billtype, \"check\") values (?, ?, 0)", { last, k.name });
+        Bill b = bill("采购入库", { line("G1", 1, "3") }, last);
+        try {
+            dm().SaveBill(b, k, true, { true, "现金", Money("1"), Money() });
+            QFAIL("saved past the day's last number");
+        } catch (const DbError& e) {
+            QVERIFY2(e.message().contains("9999"), qPrintable(e.message()));
+        }
+        QCOMPARE(b.header.billcode, last);
+        QCOMPARE(count("select count(*) from tBill"), 1);
+        for (const char* t : { "tBillDetail", "tMemoryPrice", "tPay", "tPayDetail" })
+            QCOMPARE(count(QStringLiteral("select count(*) from %1").arg(QLatin1String(t))), 0);
+    }
+
     void payment()
     {
         Bill b = bill("采购入库", { line("G1", 10, "9") });

@@ -7,7 +7,9 @@
 #include <QtTest>
 
 #include <QMutex>
+#include <QSqlError>
 #include <atomic>
+#include <latch>
 #include <thread>
 
 // Eight workstations at once on one database, each with its own connection: they save bills of
@@ -162,8 +164,122 @@ private slots:
     void initTestCase() { m_testDb = std::make_unique<TestDb>(); }
     void cleanupTestCase() { m_testDb.reset(); }
 
+    // Deadlocks and serialization failures are told apart from every other error by the
+    // database's own code.
+    void conflictErrors_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<bool>("conflict");
+        const int pg = int(DbKind::PostgreSQL), lite = int(DbKind::SQLite);
+        QTest::newRow("deadlock detected") << pg << "40P01" << true;
+        QTest::newRow("serialization failure") << pg << "40001" << true;
+        QTest::newRow("unique violation") << pg << "23505" << false;
+        QTest::newRow("value too long") << pg << "22001" << false;
+        QTest::newRow("no code") << pg << "" << false;
+        QTest::newRow("SQLite busy") << lite << "5" << true;
+        QTest::newRow("SQLite busy snapshot") << lite << "517" << true;
+        QTest::newRow("SQLite locked") << lite << "6" << true;
+        QTest::newRow("SQLite constraint") << lite << "19" << false;
+    }
+    void conflictErrors()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, code);
+        QFETCH(bool, conflict);
+        const QSqlError e(QStringLiteral("driver"), QStringLiteral("database"), QSqlError::StatementError, code);
+        QCOMPARE(IsConflictError(e, DbKind(kind)), conflict);
+        QVERIFY(!IsConflictError(QSqlError(), DbKind(kind)));
+    }
+
+    // A conflict runs the transaction again, each time rolled back first, and is reported after
+    // the last attempt; any other error is reported at once.
+    void retryAttempts()
+    {
+        ExecSql(db(), QStringLiteral("delete from tDepot"));
+        int runs = 0;
+        const auto conflicting = [&](Transaction&) -> int {
+            ++runs;
+            ExecSql(db(), QStringLiteral("insert into tDepot (depotname, goodscode, qty, price) values ('R', ?, 1, 0)"),
+                { QStringLiteral("G%1").arg(runs) });
+            throw DbConflict(QStringLiteral("deadlock detected"));
+        };
+        try {
+            RetryTransaction(db(), conflicting);
+            QFAIL("no error after the last attempt");
+        } catch (const DbConflict&) {
+            QFAIL("the conflict itself escaped");
+        } catch (const DbError& e) {
+            QCOMPARE(e.message(), ConflictMessage(QStringLiteral("deadlock detected")));
+        }
+        QCOMPARE(runs, kConflictAttempts);
+        QCOMPARE(count(QStringLiteral("select count(*) from tDepot")), 0);
+
+        runs = 0;
+        const int result = RetryTransaction(db(), [&](Transaction& tr) {
+            if (++runs < 3)
+                throw DbConflict(QStringLiteral("busy"));
+            ExecSql(db(), QStringLiteral("insert into tDepot (depotname, goodscode, qty, price) values ('R', 'G', 1, 0)"));
+            tr.commit();
+            return 7;
+        });
+        QCOMPARE(result, 7);
+        QCOMPARE(runs, 3);
+        QCOMPARE(count(QStringLiteral("select count(*) from tDepot")), 1);
+
+        runs = 0;
+        QVERIFY_THROWS_EXCEPTION(DbError, RetryTransaction(db(), [&](Transaction&) -> int {
+            ++runs;
+            throw DbError(QStringLiteral("other"));
+        }));
+        QCOMPARE(runs, 1);
+    }
+
+    // Two transactions that lock two rows in opposite orders deadlock on PostgreSQL: the server
+    // breaks one, which runs again and goes through, so both changes are made.
+    void deadlockIsRetried()
+    {
+        if (!db().isPostgres())
+            QSKIP("SQLite has one writer at a time: no deadlock between two");
+        ExecSql(db(), QStringLiteral("delete from tDepot"));
+        ExecSql(db(), QStringLiteral("insert into tDepot (depotname, goodscode, qty, price) values ('X', 'A', 0, 0)"));
+        ExecSql(db(), QStringLiteral("insert into tDepot (depotname, goodscode, qty, price) values ('X', 'B', 0, 0)"));
+        std::latch bothHoldOne(2);
+        std::atomic<int> runs { 0 };
+        QString errors[2];
+        auto work = [&](int w) {
+            const QString name = QStringLiteral("deadlock_%1").arg(w);
+            try {
+                const Database d = m_testDb->openSecond(name);
+                bool first = true;
+                RetryTransaction(d, [&](Transaction& tr) {
+                    ++runs;
+                    const QString sql
+                        = QStringLiteral("update tDepot set qty = qty + 1 where depotname = 'X' and goodscode = ?");
+                    ExecSql(d, sql, { w == 0 ? QStringLiteral("A") : QStringLiteral("B") });
+                    if (first) {
+                        first = false;
+                        bothHoldOne.arrive_and_wait();
+                    }
+                    ExecSql(d, sql, { w == 0 ? QStringLiteral("B") : QStringLiteral("A") });
+                    tr.commit();
+                });
+            } catch (const DbError& e) {
+                errors[w] = e.message();
+            }
+            TdmConnection::close(name);
+        };
+        std::thread a(work, 0), b(work, 1);
+        a.join();
+        b.join();
+        QVERIFY2(errors[0].isEmpty() && errors[1].isEmpty(), qPrintable(errors[0] + errors[1]));
+        QCOMPARE(runs.load(), 3);
+        QCOMPARE(count(QStringLiteral("select sum(qty) from tDepot where depotname = 'X'")), 4);
+    }
+
     void eightWorkstations()
     {
+        ExecSql(db(), QStringLiteral("delete from tDepot"));
         for (const char* g : kGoods)
             ExecSql(db(), QStringLiteral("insert into tGoods (goodscode, goodsname) values (?, ?)"),
                 { QString::fromLatin1(g), QStringLiteral("货品") + QString::fromLatin1(g) });
