@@ -61,8 +61,15 @@ void holdStatement(const Database& db, const QSqlQuery& q)
     if (!db.isPostgres())
         return;
     const auto it = t_heldStatements.constFind(db.connectionName());
-    if (it != t_heldStatements.constEnd())
-        (*it)->append(q);
+    if (it == t_heldStatements.constEnd())
+        return;
+    QList<QSqlQuery>* held = *it;
+    // A long transaction lets go of its oldest statements while it is sound (a statement was
+    // just prepared): those its code no longer holds are freed now, the others when they go.
+    constexpr qsizetype kHeld = 256;
+    if (held->size() >= kHeld)
+        held->remove(0, kHeld / 2);
+    held->append(q);
 }
 
 QVariant bindable(const Database& db, const QVariant& v)
@@ -279,8 +286,8 @@ QString unnestFrom(const QStringList& pgTypes, const QList<QVariantList>& rows, 
         params << PgArray(column);
         marks << QStringLiteral("?::%1[]").arg(pgTypes[c]);
     }
-    return QStringLiteral("unnest(%1) with ordinality as u(%2, o)").arg(marks.join(QStringLiteral(", ")),
-        aliases(int(pgTypes.size())));
+    return QStringLiteral("unnest(%1) with ordinality as u(%2, o)")
+        .arg(marks.join(QStringLiteral(", ")), aliases(int(pgTypes.size())));
 }
 
 } // namespace

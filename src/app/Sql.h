@@ -14,7 +14,11 @@ enum class DbKind { SQLite, PostgreSQL };
 class Database {
 public:
     Database() = default;
-    Database(const QString& connectionName, DbKind kind) : m_name(connectionName), m_kind(kind) {}
+    Database(const QString& connectionName, DbKind kind)
+        : m_name(connectionName)
+        , m_kind(kind)
+    {
+    }
 
     QSqlDatabase handle() const { return QSqlDatabase::database(m_name, false); }
     QString connectionName() const { return m_name; }
@@ -40,8 +44,8 @@ QString DbKindName(DbKind kind);
 // An error raises DbError with the database's message; the caller reports it.
 QSqlQuery OpenSql(const Database& db, const QString& sql, const QVariantList& params = {});
 int ExecSql(const Database& db, const QString& sql, const QVariantList& params = {});
-QVariant ScalarSql(const Database& db, const QString& sql, const QVariantList& params = {},
-                   const QVariant& def = QVariant());
+QVariant ScalarSql(
+    const Database& db, const QString& sql, const QVariantList& params = {}, const QVariant& def = QVariant());
 // Re-runs a query with its current SQL text and bound values.
 void ReopenQuery(QSqlQuery& query);
 // The value of a date column as a QDate (SQLite keeps dates as ISO text).
@@ -133,5 +137,5 @@ QList<QVariantList> InsertRows(const Database& db, const QString& table, const Q
     const QStringList& returning = {});
 // Updates rows of a table by key: each row holds the key columns' values, then the set columns'.
 // PostgreSQL one statement over arrays, SQLite one prepared statement run a row.
-void UpdateRows(const Database& db, const QString& table, const QStringList& keyColumns,
-    const QStringList& setColumns, const QStringList& pgTypes, const QList<QVariantList>& rows);
+void UpdateRows(const Database& db, const QString& table, const QStringList& keyColumns, const QStringList& setColumns,
+    const QStringList& pgTypes, const QList<QVariantList>& rows);

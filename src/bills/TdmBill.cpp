@@ -121,8 +121,9 @@ MaterialLine materialOf(const QSqlQuery& q)
 }
 
 const QStringList kLineColumns { QStringLiteral("billcode"), QStringLiteral("goodscode"), QStringLiteral("price"),
-    QStringLiteral("\"number\""), QStringLiteral("discount"), QStringLiteral("\"money\""), QStringLiteral("smallnumber"),
-    QStringLiteral("bignumber"), QStringLiteral("detailnote"), QStringLiteral("inprice"), QStringLiteral("depotnum") };
+    QStringLiteral("\"number\""), QStringLiteral("discount"), QStringLiteral("\"money\""),
+    QStringLiteral("smallnumber"), QStringLiteral("bignumber"), QStringLiteral("detailnote"), QStringLiteral("inprice"),
+    QStringLiteral("depotnum") };
 const QStringList kLineTypes { QStringLiteral("text"), QStringLiteral("text"), QStringLiteral("numeric"),
     QStringLiteral("float8"), QStringLiteral("float8"), QStringLiteral("numeric"), QStringLiteral("float8"),
     QStringLiteral("float8"), QStringLiteral("text"), QStringLiteral("numeric"), QStringLiteral("float8") };
@@ -147,9 +148,8 @@ QVariantList materialValues(const MaterialLine& m)
 }
 
 // Inserts rows and hands back their ids in the order of the rows.
-QList<qint64> insertWithIds(
-    const Database& db, const QString& table, const QStringList& columns, const QStringList& types,
-    const QList<QVariantList>& rows)
+QList<qint64> insertWithIds(const Database& db, const QString& table, const QStringList& columns,
+    const QStringList& types, const QList<QVariantList>& rows)
 {
     QList<qint64> ids;
     for (const QVariantList& r : InsertRows(db, table, columns, types, rows, QString(), { QStringLiteral("id") }))
@@ -468,7 +468,8 @@ void TdmBill::rememberPrices(const QString& kindName, const QString& partner, co
     for (auto it = prices.cbegin(); it != prices.cend(); ++it)
         rows << QVariantList { text(kindName.trimmed()), text(partner.trimmed()), it.key(), it.value().toVariant() };
     InsertRows(m_db, QStringLiteral("tMemoryPrice"),
-        { QStringLiteral("billtype"), QStringLiteral("custname"), QStringLiteral("goodscode"), QStringLiteral("price") },
+        { QStringLiteral("billtype"), QStringLiteral("custname"), QStringLiteral("goodscode"),
+            QStringLiteral("price") },
         { QStringLiteral("text"), QStringLiteral("text"), QStringLiteral("text"), QStringLiteral("numeric") }, rows,
         QStringLiteral("on conflict (billtype, custname, goodscode) do update set price = excluded.price"));
 }
@@ -796,8 +797,8 @@ TdmBill::DeleteResult TdmBill::DeleteBill(const QString& billcode) const
     return RetryTransaction(m_db, [&](Transaction& tr) {
         // The header goes first and only while unaudited, so an audit running at the same moment
         // either finds no bill or keeps its bill.
-        if (ExecSql(m_db, QStringLiteral("delete from tBill where billcode = ? and coalesce(\"check\", 0) <> 1"),
-                { code })
+        if (ExecSql(
+                m_db, QStringLiteral("delete from tBill where billcode = ? and coalesce(\"check\", 0) <> 1"), { code })
             == 0) {
             return NumberTaken(code) ? DeleteResult::Audited : DeleteResult::Missing;
         }

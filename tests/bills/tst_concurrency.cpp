@@ -77,9 +77,9 @@ class TestConcurrency : public QObject {
                 Bill b;
                 b.header.adddate = QDate::currentDate();
                 b.header.depotname = (i + w) % 4 == 0 ? QStringLiteral("D2") : QStringLiteral("D1");
-                b.header.custname = kind.isTransfer() ? (b.header.depotname == u"D1" ? QStringLiteral("D2")
-                                                                                    : QStringLiteral("D1"))
-                                                      : QStringLiteral("伙伴");
+                b.header.custname = kind.isTransfer()
+                    ? (b.header.depotname == u"D1" ? QStringLiteral("D2") : QStringLiteral("D1"))
+                    : QStringLiteral("伙伴");
                 b.header.maker = b.header.user = QStringLiteral("tester");
                 // Even workstations list the goods upwards, odd ones downwards.
                 for (int g = 0; g < 5; ++g) {
@@ -118,8 +118,7 @@ class TestConcurrency : public QObject {
                     Bill e = bills.LoadBill(open.first());
                     std::reverse(e.lines.begin(), e.lines.end());
                     e.lines.removeLast();
-                    const TdmBill::SaveResult er
-                        = bills.SaveBill(e, *kinds.KindByName(e.header.billtype), false, {});
+                    const TdmBill::SaveResult er = bills.SaveBill(e, *kinds.KindByName(e.header.billtype), false, {});
                     if (!er.saved())
                         fail(w, QStringLiteral("edit refused: ") + er.message);
                     ++out.edits;
@@ -219,7 +218,8 @@ private slots:
         const int result = RetryTransaction(db(), [&](Transaction& tr) {
             if (++runs < 3)
                 throw DbConflict(QStringLiteral("busy"));
-            ExecSql(db(), QStringLiteral("insert into tDepot (depotname, goodscode, qty, price) values ('R', 'G', 1, 0)"));
+            ExecSql(
+                db(), QStringLiteral("insert into tDepot (depotname, goodscode, qty, price) values ('R', 'G', 1, 0)"));
             tr.commit();
             return 7;
         });
@@ -322,7 +322,8 @@ private slots:
         QMap<QPair<QString, QString>, StockValue> depot;
         for (QSqlQuery q = OpenSql(db(), QStringLiteral("select depotname, goodscode, qty, price from tDepot"));
              q.next();)
-            depot.insert({ q.value(0).toString(), q.value(1).toString() }, { q.value(2).toDouble(), Money(q.value(3)) });
+            depot.insert(
+                { q.value(0).toString(), q.value(1).toString() }, { q.value(2).toDouble(), Money(q.value(3)) });
         QCOMPARE(replayed, depot);
         // Audited bills have their movements in the journal, others none left: per bill and goods,
         // what went into the bill's depot equals the line quantities only while it is audited.

@@ -106,7 +106,8 @@ int main(int argc, char** argv)
     if (!lite || (!qEnvironmentVariableIsEmpty("PGHOST") && !pg))
         return 1;
     auto cell = [](const std::optional<Figures>& f, double Figures::*m) {
-        return f ? QStringLiteral("%1 ms").arg(f.value().*m, 8, 'f', 1) : QStringLiteral("%1").arg(QStringLiteral("-"), 11);
+        return f ? QStringLiteral("%1 ms").arg(f.value().*m, 8, 'f', 1)
+                 : QStringLiteral("%1").arg(QStringLiteral("-"), 11);
     };
     std::printf("A bill of %d lines over %d goods, median of %d runs:\n", kLines, kGoods, kRuns);
     std::printf("                                             SQLite   PostgreSQL\n");
