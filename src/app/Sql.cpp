@@ -4,7 +4,13 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
+#include <QLocale>
+#include <QRandomGenerator>
 #include <QSqlError>
+#include <QThread>
+
+#include <cmath>
 
 QString DbKindName(DbKind kind)
 {
@@ -22,7 +28,49 @@ QString Database::asText(const QString& expr) const
     return isPostgres() ? QStringLiteral("(%1)::text").arg(expr) : QStringLiteral("cast(%1 as text)").arg(expr);
 }
 
+bool IsConflictError(const QSqlError& error, DbKind kind)
+{
+    if (error.type() == QSqlError::NoError)
+        return false;
+    const QString code = error.nativeErrorCode().trimmed();
+    if (kind == DbKind::PostgreSQL)
+        return code == u"40P01" || code == u"40001"; // deadlock detected, serialization failure
+    // SQLITE_BUSY and SQLITE_LOCKED, also as extended codes (SQLITE_BUSY_SNAPSHOT is 517).
+    bool ok = false;
+    const int n = code.toInt(&ok);
+    return ok && ((n & 0xff) == 5 || (n & 0xff) == 6);
+}
+
 namespace {
+
+// PostgreSQL statements prepared inside an open Transaction, by connection: kept alive until the
+// transaction has ended, so that none is freed inside a failed transaction. Connections belong to
+// one thread, so each thread keeps its own.
+thread_local QHash<QString, QList<QSqlQuery>*> t_heldStatements;
+
+[[noreturn]] void throwError(const Database& db, const QSqlError& error, const QString& sql)
+{
+    const QString message = error.text() + QStringLiteral("\n") + sql;
+    if (IsConflictError(error, db.kind()))
+        throw DbConflict(message);
+    throw DbError(message);
+}
+
+void holdStatement(const Database& db, const QSqlQuery& q)
+{
+    if (!db.isPostgres())
+        return;
+    const auto it = t_heldStatements.constFind(db.connectionName());
+    if (it == t_heldStatements.constEnd())
+        return;
+    QList<QSqlQuery>* held = *it;
+    // A long transaction lets go of its oldest statements while it is sound (a statement was
+    // just prepared): those its code no longer holds are freed now, the others when they go.
+    constexpr qsizetype kHeld = 256;
+    if (held->size() >= kHeld)
+        held->remove(0, kHeld / 2);
+    held->append(q);
+}
 
 QVariant bindable(const Database& db, const QVariant& v)
 {
@@ -47,15 +95,16 @@ QSqlQuery prepareAndRun(const Database& db, const QString& sql, const QVariantLi
     // Statements without values run unprepared: PostgreSQL cannot prepare DDL.
     if (params.isEmpty()) {
         if (!q.exec(sql))
-            throw DbError(q.lastError().text() + QStringLiteral("\n") + sql);
+            throwError(db, q.lastError(), sql);
         return q;
     }
     if (!q.prepare(sql))
-        throw DbError(q.lastError().text() + QStringLiteral("\n") + sql);
+        throwError(db, q.lastError(), sql);
+    holdStatement(db, q);
     for (const QVariant& p : params)
         q.addBindValue(bindable(db, p));
     if (!q.exec())
-        throw DbError(q.lastError().text() + QStringLiteral("\n") + sql);
+        throwError(db, q.lastError(), sql);
     return q;
 }
 
@@ -99,28 +148,249 @@ QDate DateValue(const QVariant& v)
     return d;
 }
 
-Transaction::Transaction(const Database& db) : m_db(db)
+Transaction::Transaction(const Database& db)
+    : m_db(db)
 {
     QSqlDatabase h = m_db.handle();
-    if (!h.transaction())
-        throw DbError(QStringLiteral("无法开始事务: ") + h.lastError().text());
+    if (!h.isOpen())
+        throw DbError(QStringLiteral("数据库未连接"));
+    if (m_db.isPostgres()) {
+        if (!h.transaction()) {
+            const QSqlError e = h.lastError();
+            if (IsConflictError(e, m_db.kind()))
+                throw DbConflict(QStringLiteral("无法开始事务: ") + e.text());
+            throw DbError(QStringLiteral("无法开始事务: ") + e.text());
+        }
+        if (!t_heldStatements.contains(m_db.connectionName())) {
+            t_heldStatements.insert(m_db.connectionName(), new QList<QSqlQuery>);
+            m_owner = true;
+        }
+    } else {
+        // The write lock up front: a deferred transaction that read first could not write later
+        // once another connection has written in between.
+        QSqlQuery q(h);
+        if (!q.exec(QStringLiteral("begin immediate"))) {
+            const QSqlError e = q.lastError();
+            if (IsConflictError(e, m_db.kind()))
+                throw DbConflict(QStringLiteral("无法开始事务: ") + e.text());
+            throw DbError(QStringLiteral("无法开始事务: ") + e.text());
+        }
+    }
     m_open = true;
 }
 
 Transaction::~Transaction()
 {
     if (m_open)
-        m_db.handle().rollback();
+        end(false);
+    else if (m_owner)
+        delete t_heldStatements.take(m_db.connectionName());
+}
+
+void Transaction::end(bool commit)
+{
+    QSqlDatabase h = m_db.handle();
+    QSqlError error;
+    if (commit && !h.commit()) {
+        error = h.lastError();
+        h.rollback();
+    } else if (!commit) {
+        h.rollback();
+    }
+    m_open = false;
+    // Statements are freed now, outside the transaction.
+    if (m_owner) {
+        delete t_heldStatements.take(m_db.connectionName());
+        m_owner = false;
+    }
+    if (error.type() != QSqlError::NoError) {
+        if (IsConflictError(error, m_db.kind()))
+            throw DbConflict(QStringLiteral("提交事务失败: ") + error.text());
+        throw DbError(QStringLiteral("提交事务失败: ") + error.text());
+    }
 }
 
 void Transaction::commit()
 {
-    QSqlDatabase h = m_db.handle();
-    if (!h.commit()) {
-        const QString err = h.lastError().text();
-        h.rollback();
-        m_open = false;
-        throw DbError(QStringLiteral("提交事务失败: ") + err);
+    end(true);
+}
+
+QString ConflictMessage(const QString& detail)
+{
+    return QStringLiteral("其他工作站正在修改相同的数据，重试%1次仍未完成，请稍后再试。\n%2")
+        .arg(kConflictAttempts)
+        .arg(detail);
+}
+
+void ConflictBackoff(int attempt)
+{
+    // A random wait that grows with the attempts, so that the transactions that met each other
+    // do not meet again at once.
+    const int ceiling = qMin(5 << qMin(attempt, 6), 200);
+    QThread::msleep(1 + QRandomGenerator::global()->bounded(ceiling));
+}
+
+// ---- many rows in one statement ----
+
+namespace {
+
+QString arrayElement(const QVariant& v)
+{
+    if (v.isNull())
+        return QStringLiteral("NULL");
+    switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double d = v.toDouble();
+        if (std::isnan(d))
+            return QStringLiteral("NaN");
+        if (std::isinf(d))
+            return d > 0 ? QStringLiteral("Infinity") : QStringLiteral("-Infinity");
+        return QLocale::c().toString(d, 'g', QLocale::FloatingPointShortest);
     }
-    m_open = false;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Bool:
+        return QString::number(v.toLongLong());
+    default: {
+        QString t = v.toString();
+        t.replace(u'\\', QStringLiteral("\\\\"));
+        t.replace(u'"', QStringLiteral("\\\""));
+        return u'"' + t + u'"';
+    }
+    }
+}
+
+QString aliases(int n)
+{
+    QStringList a;
+    for (int i = 1; i <= n; ++i)
+        a << QStringLiteral("c%1").arg(i);
+    return a.join(QStringLiteral(", "));
+}
+
+// "unnest(?::t1[], ?::t2[]) with ordinality as u(c1, c2, o)" and its parameters, one array a
+// column of the rows.
+QString unnestFrom(const QStringList& pgTypes, const QList<QVariantList>& rows, QVariantList& params)
+{
+    QStringList marks;
+    for (qsizetype c = 0; c < pgTypes.size(); ++c) {
+        QVariantList column;
+        column.reserve(rows.size());
+        for (const QVariantList& r : rows)
+            column << r.value(c);
+        params << PgArray(column);
+        marks << QStringLiteral("?::%1[]").arg(pgTypes[c]);
+    }
+    return QStringLiteral("unnest(%1) with ordinality as u(%2, o)")
+        .arg(marks.join(QStringLiteral(", ")), aliases(int(pgTypes.size())));
+}
+
+} // namespace
+
+QString PgArray(const QVariantList& values)
+{
+    QStringList items;
+    items.reserve(values.size());
+    for (const QVariant& v : values)
+        items << arrayElement(v);
+    return u'{' + items.join(u',') + u'}';
+}
+
+PreparedSql::PreparedSql(const Database& db, const QString& sql)
+    : m_db(db)
+    , m_sql(sql)
+    , m_query(db.handle())
+{
+    if (!m_db.handle().isOpen())
+        throw DbError(QStringLiteral("数据库未连接"));
+    if (!m_query.prepare(sql))
+        throwError(m_db, m_query.lastError(), sql);
+    holdStatement(m_db, m_query);
+}
+
+QSqlQuery& PreparedSql::run(const QVariantList& params)
+{
+    for (qsizetype i = 0; i < params.size(); ++i)
+        m_query.bindValue(int(i), bindable(m_db, params[i]));
+    if (!m_query.exec())
+        throwError(m_db, m_query.lastError(), m_sql);
+    return m_query;
+}
+
+QList<QVariantList> InsertRows(const Database& db, const QString& table, const QStringList& columns,
+    const QStringList& pgTypes, const QList<QVariantList>& rows, const QString& suffix, const QStringList& returning)
+{
+    QList<QVariantList> out;
+    if (rows.isEmpty())
+        return out;
+    const QString tail = (suffix.isEmpty() ? QString() : u' ' + suffix)
+        + (returning.isEmpty() ? QString() : QStringLiteral(" returning ") + returning.join(QStringLiteral(", ")));
+    auto collect = [&](QSqlQuery& q) {
+        while (!returning.isEmpty() && q.next()) {
+            QVariantList r;
+            for (qsizetype i = 0; i < returning.size(); ++i)
+                r << q.value(int(i));
+            out << r;
+        }
+    };
+    if (db.isPostgres()) {
+        QVariantList params;
+        const QString from = unnestFrom(pgTypes, rows, params);
+        QSqlQuery q = OpenSql(db,
+            QStringLiteral("insert into %1 (%2) select %3 from %4 order by o%5")
+                .arg(table, columns.join(QStringLiteral(", ")), aliases(int(columns.size())), from, tail),
+            params);
+        collect(q);
+        return out;
+    }
+    QStringList marks;
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        marks << QStringLiteral("?");
+    PreparedSql insert(db,
+        QStringLiteral("insert into %1 (%2) values (%3)%4")
+            .arg(table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")), tail));
+    for (const QVariantList& r : rows)
+        collect(insert.run(r));
+    return out;
+}
+
+void UpdateRows(const Database& db, const QString& table, const QStringList& keyColumns, const QStringList& setColumns,
+    const QStringList& pgTypes, const QList<QVariantList>& rows)
+{
+    if (rows.isEmpty())
+        return;
+    const int keys = int(keyColumns.size());
+    if (db.isPostgres()) {
+        QVariantList params;
+        const QString from = unnestFrom(pgTypes, rows, params);
+        QStringList sets, where;
+        for (int i = 0; i < setColumns.size(); ++i)
+            sets << QStringLiteral("%1 = u.c%2").arg(setColumns[i]).arg(keys + i + 1);
+        for (int i = 0; i < keys; ++i)
+            where << QStringLiteral("t.%1 = u.c%2").arg(keyColumns[i]).arg(i + 1);
+        ExecSql(db,
+            QStringLiteral("update %1 t set %2 from %3 where %4")
+                .arg(table, sets.join(QStringLiteral(", ")), from, where.join(QStringLiteral(" and "))),
+            params);
+        return;
+    }
+    QStringList sets, where;
+    for (const QString& c : setColumns)
+        sets << c + QStringLiteral(" = ?");
+    for (const QString& c : keyColumns)
+        where << c + QStringLiteral(" = ?");
+    PreparedSql update(db,
+        QStringLiteral("update %1 set %2 where %3")
+            .arg(table, sets.join(QStringLiteral(", ")), where.join(QStringLiteral(" and "))));
+    for (const QVariantList& r : rows) {
+        // Set values first, then the key, as the statement names them.
+        QVariantList params = r.mid(keys);
+        params += r.mid(0, keys);
+        update.run(params);
+    }
 }

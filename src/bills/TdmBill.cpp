@@ -8,6 +8,7 @@
 
 #include <QHash>
 #include <QLocale>
+#include <QMap>
 #include <QSet>
 #include <QSqlRecord>
 #include <QStringDecoder>
@@ -15,8 +16,6 @@
 #include <cmath>
 
 namespace {
-
-constexpr int kSaveAttempts = 10;
 
 // A text to bind: never NULL, so that comparisons with stored empty texts hold.
 QString text(const QString& s)
@@ -122,12 +121,59 @@ MaterialLine materialOf(const QSqlQuery& q)
     return m;
 }
 
-qint64 insertReturningId(const Database& db, const QString& sql, const QVariantList& params)
+const QStringList kLineColumns { QStringLiteral("billcode"), QStringLiteral("goodscode"), QStringLiteral("price"),
+    QStringLiteral("\"number\""), QStringLiteral("discount"), QStringLiteral("\"money\""),
+    QStringLiteral("smallnumber"), QStringLiteral("bignumber"), QStringLiteral("detailnote"), QStringLiteral("inprice"),
+    QStringLiteral("depotnum") };
+const QStringList kLineTypes { QStringLiteral("text"), QStringLiteral("text"), QStringLiteral("numeric"),
+    QStringLiteral("float8"), QStringLiteral("float8"), QStringLiteral("numeric"), QStringLiteral("float8"),
+    QStringLiteral("float8"), QStringLiteral("text"), QStringLiteral("numeric"), QStringLiteral("float8") };
+const QStringList kMaterialColumns { QStringLiteral("billcode"), QStringLiteral("productcode"),
+    QStringLiteral("goodscode"), QStringLiteral("price"), QStringLiteral("\"number\""), QStringLiteral("discount"),
+    QStringLiteral("detailnote"), QStringLiteral("inprice"), QStringLiteral("depotname"), QStringLiteral("basenumber"),
+    QStringLiteral("depotnum") };
+const QStringList kMaterialTypes { QStringLiteral("text"), QStringLiteral("text"), QStringLiteral("text"),
+    QStringLiteral("numeric"), QStringLiteral("float8"), QStringLiteral("float8"), QStringLiteral("text"),
+    QStringLiteral("numeric"), QStringLiteral("text"), QStringLiteral("float8"), QStringLiteral("float8") };
+
+QVariantList lineValues(const BillLine& l)
 {
-    QSqlQuery q = OpenSql(db, sql + QStringLiteral(" returning id"), params);
-    if (!q.next())
-        throw DbError(QStringLiteral("新记录没有编号：") + sql);
-    return q.value(0).toLongLong();
+    return { text(l.billcode), text(l.goodscode), l.price.toVariant(), l.number, l.discount, l.money.toVariant(),
+        l.smallnumber, l.bignumber, text(l.detailnote), l.inprice.toVariant(), l.depotnum };
+}
+
+QVariantList materialValues(const MaterialLine& m)
+{
+    return { text(m.billcode), text(m.productcode), text(m.goodscode), m.price.toVariant(), m.number, m.discount,
+        text(m.detailnote), m.inprice.toVariant(), text(m.depotname), m.basenumber, m.depotnum };
+}
+
+// Inserts rows and hands back their ids in the order of the rows.
+QList<qint64> insertWithIds(const Database& db, const QString& table, const QStringList& columns,
+    const QStringList& types, const QList<QVariantList>& rows)
+{
+    QList<qint64> ids;
+    for (const QVariantList& r : InsertRows(db, table, columns, types, rows, QString(), { QStringLiteral("id") }))
+        ids << r[0].toLongLong();
+    if (ids.size() != rows.size())
+        throw DbError(QStringLiteral("%1 的新记录没有编号").arg(table));
+    return ids;
+}
+
+void deleteIds(const Database& db, const QString& table, const QList<qint64>& ids)
+{
+    if (ids.isEmpty())
+        return;
+    if (db.isPostgres()) {
+        QVariantList list;
+        for (qint64 id : ids)
+            list << id;
+        ExecSql(db, QStringLiteral("delete from %1 where id = any(?::int8[])").arg(table), { PgArray(list) });
+        return;
+    }
+    PreparedSql del(db, QStringLiteral("delete from %1 where id = ?").arg(table));
+    for (qint64 id : ids)
+        del.run({ id });
 }
 
 const QString kNumberTakenNotice = QStringLiteral("单号重复，请重新保存！");
@@ -388,6 +434,24 @@ void TdmBill::RememberPrice(
         { text(kindName.trimmed()), text(partner.trimmed()), text(goodscode.trimmed()), price.toVariant() });
 }
 
+void TdmBill::rememberPrices(const QString& kindName, const QString& partner, const QList<BillLine>& lines) const
+{
+    // The last line of a goods gives its price. Rows go in goods order, the order every save
+    // takes them in, so that two saves of the same kind and partner wait for each other instead
+    // of deadlocking.
+    QMap<QString, Money> prices;
+    for (const BillLine& l : lines)
+        prices.insert(text(l.goodscode.trimmed()), l.price);
+    QList<QVariantList> rows;
+    for (auto it = prices.cbegin(); it != prices.cend(); ++it)
+        rows << QVariantList { text(kindName.trimmed()), text(partner.trimmed()), it.key(), it.value().toVariant() };
+    InsertRows(m_db, QStringLiteral("tMemoryPrice"),
+        { QStringLiteral("billtype"), QStringLiteral("custname"), QStringLiteral("goodscode"),
+            QStringLiteral("price") },
+        { QStringLiteral("text"), QStringLiteral("text"), QStringLiteral("text"), QStringLiteral("numeric") }, rows,
+        QStringLiteral("on conflict (billtype, custname, goodscode) do update set price = excluded.price"));
+}
+
 // ---- stock valuations ----
 
 StockValue TdmBill::RunningStock(const QString& goodscode, const QString& depot) const
@@ -516,49 +580,64 @@ QString TdmBill::PriceLimitMessage(const Bill& bill, const BillKind& kind) const
     return {};
 }
 
-void TdmBill::insertLine(BillLine& l) const
+void TdmBill::insertLines(QList<BillLine>& lines, QList<MaterialLine>& materials) const
 {
-    l.id = insertReturningId(m_db,
-        QStringLiteral(
-            "insert into tBillDetail (billcode, goodscode, price, \"number\", discount, \"money\", "
-            "smallnumber, bignumber, detailnote, inprice, depotnum) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-        { text(l.billcode), text(l.goodscode), l.price.toVariant(), l.number, l.discount, l.money.toVariant(),
-            l.smallnumber, l.bignumber, text(l.detailnote), l.inprice.toVariant(), l.depotnum });
+    QList<QVariantList> rows;
+    for (const BillLine& l : lines)
+        rows << lineValues(l);
+    const QList<qint64> ids = insertWithIds(m_db, QStringLiteral("tBillDetail"), kLineColumns, kLineTypes, rows);
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        lines[i].id = ids[i];
+    rows.clear();
+    for (const MaterialLine& m : materials)
+        rows << materialValues(m);
+    const QList<qint64> mids
+        = insertWithIds(m_db, QStringLiteral("tProductDetail"), kMaterialColumns, kMaterialTypes, rows);
+    for (qsizetype i = 0; i < materials.size(); ++i)
+        materials[i].id = mids[i];
 }
 
-void TdmBill::insertMaterial(MaterialLine& m) const
+bool TdmBill::insertHeader(Bill& bill, const BillKind& kind, const QString& paymentCode) const
 {
-    m.id = insertReturningId(m_db,
-        QStringLiteral("insert into tProductDetail (billcode, productcode, goodscode, price, \"number\", discount, "
-                       "detailnote, inprice, depotname, basenumber, depotnum) "
-                       "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-        { text(m.billcode), text(m.productcode), text(m.goodscode), m.price.toVariant(), m.number, m.discount,
-            text(m.detailnote), m.inprice.toVariant(), text(m.depotname), m.basenumber, m.depotnum });
-}
-
-void TdmBill::writeNew(Bill& bill, const BillKind& kind) const
-{
-    for (BillLine& l : bill.lines)
-        insertLine(l);
-    for (MaterialLine& m : bill.materials)
-        insertMaterial(m);
     BillHeader& h = bill.header;
     h.billtype = kind.name;
     h.sign = kind.sign;
     h.check = 0;
-    // The unique index on the number decides: a number another workstation stored after the
-    // check inserts nothing (instead of failing the transaction), and the save starts again.
-    QSqlQuery q = OpenSql(m_db,
-        QStringLiteral("insert into tBill (billcode, adddate, custname, depotname, maker, \"user\", \"memo\", "
-                       "billtype, \"sign\", relationbill, \"check\") values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0) "
-                       "on conflict (billcode) do nothing returning id"),
-        { text(h.billcode.trimmed()), h.adddate, text(h.custname.trimmed()), text(h.depotname.trimmed()),
-            text(h.maker.trimmed()), text(h.user.trimmed()), text(h.memo.trimmed()), text(kind.name), kind.sign,
-            h.relationbill.trimmed().isEmpty() ? QVariant(QMetaType(QMetaType::QString))
-                                               : QVariant(h.relationbill.trimmed()) });
-    if (!q.next())
-        throw DbError(QStringLiteral("单号%1已被占用").arg(h.billcode));
-    h.id = q.value(0).toLongLong();
+    // The number is taken last, so that it is held only until the commit. The unique index
+    // decides: a number another workstation stored meanwhile inserts nothing (without failing
+    // the transaction), and the bill takes the next free one, its lines and payment with it.
+    // Each number found taken is stored, so the next one is higher: the loop ends with a number
+    // or with the day's last number used (NewDocNumber refuses then).
+    bool renumbered = false;
+    for (;;) {
+        QSqlQuery q = OpenSql(m_db,
+            QStringLiteral("insert into tBill (billcode, adddate, custname, depotname, maker, \"user\", \"memo\", "
+                           "billtype, \"sign\", relationbill, \"check\") values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0) "
+                           "on conflict (billcode) do nothing returning id"),
+            { text(h.billcode.trimmed()), h.adddate, text(h.custname.trimmed()), text(h.depotname.trimmed()),
+                text(h.maker.trimmed()), text(h.user.trimmed()), text(h.memo.trimmed()), text(kind.name), kind.sign,
+                h.relationbill.trimmed().isEmpty() ? QVariant(QMetaType(QMetaType::QString))
+                                                   : QVariant(h.relationbill.trimmed()) });
+        if (q.next()) {
+            h.id = q.value(0).toLongLong();
+            return renumbered;
+        }
+        bill.setBillcode(NewBillNumber(kind));
+        renumbered = true;
+        QList<QVariantList> ids;
+        for (const BillLine& l : bill.lines)
+            ids << QVariantList { l.id, text(l.billcode) };
+        UpdateRows(m_db, QStringLiteral("tBillDetail"), { QStringLiteral("id") }, { QStringLiteral("billcode") },
+            { QStringLiteral("int8"), QStringLiteral("text") }, ids);
+        ids.clear();
+        for (const MaterialLine& m : bill.materials)
+            ids << QVariantList { m.id, text(m.billcode) };
+        UpdateRows(m_db, QStringLiteral("tProductDetail"), { QStringLiteral("id") }, { QStringLiteral("billcode") },
+            { QStringLiteral("int8"), QStringLiteral("text") }, ids);
+        if (!paymentCode.isEmpty())
+            ExecSql(m_db, QStringLiteral("update tPayDetail set relationbill = ? where billcode = ?"),
+                { text(h.billcode.trimmed()), paymentCode });
+    }
 }
 
 bool TdmBill::writeChanges(Bill& bill, const BillKind& kind) const
@@ -589,23 +668,28 @@ bool TdmBill::writeChanges(Bill& bill, const BillKind& kind) const
          q.next();)
         stored.insert(q.value(0).toLongLong());
     QSet<qint64> kept;
+    QList<QVariantList> updates, inserts;
+    QList<BillLine*> added;
     for (BillLine& l : bill.lines) {
         l.billcode = h.billcode;
         if (l.id > 0 && stored.contains(l.id) && !kept.contains(l.id)) {
-            ExecSql(m_db,
-                QStringLiteral("update tBillDetail set billcode = ?, goodscode = ?, price = ?, \"number\" = ?, "
-                               "discount = ?, \"money\" = ?, smallnumber = ?, bignumber = ?, detailnote = ?, "
-                               "inprice = ?, depotnum = ? where id = ?"),
-                { text(l.billcode), text(l.goodscode), l.price.toVariant(), l.number, l.discount, l.money.toVariant(),
-                    l.smallnumber, l.bignumber, text(l.detailnote), l.inprice.toVariant(), l.depotnum, l.id });
+            updates << QVariantList { l.id } + lineValues(l);
             kept.insert(l.id);
         } else {
-            insertLine(l);
+            inserts << lineValues(l);
+            added << &l;
         }
     }
-    for (qint64 id : stored)
+    UpdateRows(m_db, QStringLiteral("tBillDetail"), { QStringLiteral("id") }, kLineColumns,
+        QStringList { QStringLiteral("int8") } + kLineTypes, updates);
+    const QList<qint64> ids = insertWithIds(m_db, QStringLiteral("tBillDetail"), kLineColumns, kLineTypes, inserts);
+    for (qsizetype i = 0; i < added.size(); ++i)
+        added[i]->id = ids[i];
+    QList<qint64> dropped;
+    for (qint64 id : std::as_const(stored))
         if (!kept.contains(id))
-            ExecSql(m_db, QStringLiteral("delete from tBillDetail where id = ?"), { id });
+            dropped << id;
+    deleteIds(m_db, QStringLiteral("tBillDetail"), dropped);
 
     QSet<qint64> storedM;
     for (QSqlQuery q
@@ -613,23 +697,30 @@ bool TdmBill::writeChanges(Bill& bill, const BillKind& kind) const
          q.next();)
         storedM.insert(q.value(0).toLongLong());
     QSet<qint64> keptM;
+    updates.clear();
+    inserts.clear();
+    QList<MaterialLine*> addedM;
     for (MaterialLine& m : bill.materials) {
         m.billcode = h.billcode;
         if (m.id > 0 && storedM.contains(m.id) && !keptM.contains(m.id)) {
-            ExecSql(m_db,
-                QStringLiteral("update tProductDetail set billcode = ?, productcode = ?, goodscode = ?, price = ?, "
-                               "\"number\" = ?, discount = ?, detailnote = ?, inprice = ?, depotname = ?, "
-                               "basenumber = ?, depotnum = ? where id = ?"),
-                { text(m.billcode), text(m.productcode), text(m.goodscode), m.price.toVariant(), m.number, m.discount,
-                    text(m.detailnote), m.inprice.toVariant(), text(m.depotname), m.basenumber, m.depotnum, m.id });
+            updates << QVariantList { m.id } + materialValues(m);
             keptM.insert(m.id);
         } else {
-            insertMaterial(m);
+            inserts << materialValues(m);
+            addedM << &m;
         }
     }
-    for (qint64 id : storedM)
+    UpdateRows(m_db, QStringLiteral("tProductDetail"), { QStringLiteral("id") }, kMaterialColumns,
+        QStringList { QStringLiteral("int8") } + kMaterialTypes, updates);
+    const QList<qint64> mids
+        = insertWithIds(m_db, QStringLiteral("tProductDetail"), kMaterialColumns, kMaterialTypes, inserts);
+    for (qsizetype i = 0; i < addedM.size(); ++i)
+        addedM[i]->id = mids[i];
+    dropped.clear();
+    for (qint64 id : std::as_const(storedM))
         if (!keptM.contains(id))
-            ExecSql(m_db, QStringLiteral("delete from tProductDetail where id = ?"), { id });
+            dropped << id;
+    deleteIds(m_db, QStringLiteral("tProductDetail"), dropped);
     return true;
 }
 
@@ -642,19 +733,20 @@ TdmBill::SaveResult TdmBill::SaveBill(Bill& bill, const BillKind& kind, bool isN
         r.status = SaveResult::Status::PriceRefused;
         return r;
     }
-    for (int attempt = 1;; ++attempt) {
+    // Shared rows in the one order every save takes them: remembered prices (by goods), the
+    // payment's number, the bill's number. A save that still meets a deadlock runs again whole.
+    return RetryTransaction(m_db, [&](Transaction& tr) {
+        SaveResult result;
         Bill work = bill; // ids and numbers reach the caller only when the save holds
-        try {
-            Transaction tr(m_db);
-            if (!isNew && !writeChanges(work, kind)) {
-                r.status = SaveResult::Status::Audited;
-                r.message = QStringLiteral("此单据已经审核，不允许修改！");
-                return r;
-            }
-            for (const BillLine& l : work.lines)
-                RememberPrice(kind.name, work.header.custname, l.goodscode, l.price);
-            QString paymentCode;
-            if (isNew && payment.record) {
+        if (!isNew && !writeChanges(work, kind)) {
+            result.status = SaveResult::Status::Audited;
+            result.message = QStringLiteral("此单据已经审核，不允许修改！");
+            return result;
+        }
+        rememberPrices(kind.name, work.header.custname, work.lines);
+        if (isNew) {
+            insertLines(work.lines, work.materials);
+            if (payment.record) {
                 BillPayment p;
                 p.billcode = work.header.billcode.trimmed();
                 p.billtype = kind.name;
@@ -664,24 +756,16 @@ TdmBill::SaveResult TdmBill::SaveBill(Bill& bill, const BillKind& kind, bool isN
                 p.maker = work.header.maker;
                 p.paid = payment.paid;
                 p.free = payment.discount;
-                paymentCode = TdmPay(m_db).RecordBillPayment(p);
+                result.paymentCode = TdmPay(m_db).RecordBillPayment(p);
             }
-            if (isNew)
-                writeNew(work, kind);
-            tr.commit();
-            bill = work;
-            r.paymentCode = paymentCode;
-            r.status = SaveResult::Status::Saved;
-            return r;
-        } catch (const DbError&) {
-            // The unique index refused the number: another workstation saved a bill under it after
-            // the check. Take the next number and save again; anything else is a failure.
-            if (!isNew || attempt >= kSaveAttempts || !NumberTaken(bill.header.billcode))
-                throw;
+            if (insertHeader(work, kind, result.paymentCode))
+                result.notices << kNumberTakenNotice;
         }
-        bill.setBillcode(NewBillNumber(kind));
-        r.notices << kNumberTakenNotice;
-    }
+        tr.commit();
+        bill = work;
+        result.status = SaveResult::Status::Saved;
+        return result;
+    });
 }
 
 // ---- deleting ----
@@ -689,15 +773,17 @@ TdmBill::SaveResult TdmBill::SaveBill(Bill& bill, const BillKind& kind, bool isN
 TdmBill::DeleteResult TdmBill::DeleteBill(const QString& billcode) const
 {
     const QString code = billcode.trimmed();
-    Transaction tr(m_db);
-    // The header goes first and only while unaudited, so an audit running at the same moment
-    // either finds no bill or keeps its bill.
-    if (ExecSql(m_db, QStringLiteral("delete from tBill where billcode = ? and coalesce(\"check\", 0) <> 1"), { code })
-        == 0) {
-        return NumberTaken(code) ? DeleteResult::Audited : DeleteResult::Missing;
-    }
-    ExecSql(m_db, QStringLiteral("delete from tBillDetail where billcode = ?"), { code });
-    ExecSql(m_db, QStringLiteral("delete from tProductDetail where billcode = ?"), { code });
-    tr.commit();
-    return DeleteResult::Deleted;
+    return RetryTransaction(m_db, [&](Transaction& tr) {
+        // The header goes first and only while unaudited, so an audit running at the same moment
+        // either finds no bill or keeps its bill.
+        if (ExecSql(
+                m_db, QStringLiteral("delete from tBill where billcode = ? and coalesce(\"check\", 0) <> 1"), { code })
+            == 0) {
+            return NumberTaken(code) ? DeleteResult::Audited : DeleteResult::Missing;
+        }
+        ExecSql(m_db, QStringLiteral("delete from tBillDetail where billcode = ?"), { code });
+        ExecSql(m_db, QStringLiteral("delete from tProductDetail where billcode = ?"), { code });
+        tr.commit();
+        return DeleteResult::Deleted;
+    });
 }

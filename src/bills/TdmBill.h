@@ -142,33 +142,35 @@ public:
         enum class Status { Saved, PriceRefused, Audited };
         Status status = Status::Saved;
         QString message; // the refusal, titled "提示"
-        QStringList notices; // "单号重复，请重新保存！" for each number taken meanwhile
+        QStringList notices; // "单号重复，请重新保存！" when the number was taken meanwhile
         QString paymentCode; // the payment or receipt recorded with the bill, if any
         bool saved() const { return status == Status::Saved; }
     };
     // Writes the bill in one transaction: price limits (a refusal writes nothing), the remembered
-    // price of every line (whatever the option), the payment document, the lines and material
-    // lines, then the header with the kind's name and sign (texts trimmed). A new bill whose
-    // number is taken meanwhile (the unique index catches what the check missed) is renumbered,
-    // header and lines, and saved again. An edit writes the header's columns and the lines as
-    // they are now (new ones added, dropped ones deleted) and is refused when the bill was
-    // audited meanwhile. Sets the ids of the header and lines. Throws DbError on failure; nothing
-    // is written then.
+    // price of every line (whatever the option, in goods order), the lines and material lines,
+    // the payment document, then the header with the kind's name and sign (texts trimmed). A new
+    // bill whose number is taken meanwhile (the unique index catches what the check missed) takes
+    // the next free number, header, lines and payment line with it, until the day's 9999 are
+    // used up (DbError with the limit). An edit writes the header's columns and the lines as they
+    // are now (new ones added, dropped ones deleted) and is refused when the bill was audited
+    // meanwhile. A deadlock with another workstation runs the save again whole. Sets the ids of
+    // the header and lines. Throws DbError on failure; nothing is written then.
     SaveResult SaveBill(Bill& bill, const BillKind& kind, bool isNew, const PaymentBox& payment) const;
 
     // ---- deleting ----
 
     enum class DeleteResult { Deleted, Audited, Missing };
-    // Deletes an unaudited bill with its goods lines and material lines in one transaction.
+    // Deletes an unaudited bill with its goods lines and material lines in one transaction (run
+    // again whole after a deadlock).
     // Audited bills are kept (AuditedDeleteMessage). Payments made with the bill stay.
     DeleteResult DeleteBill(const QString& billcode) const;
     static QString AuditedDeleteMessage() { return QStringLiteral("已审核单据不允许删除!"); }
 
 private:
-    void writeNew(Bill& bill, const BillKind& kind) const;
+    void rememberPrices(const QString& kindName, const QString& partner, const QList<BillLine>& lines) const;
+    void insertLines(QList<BillLine>& lines, QList<MaterialLine>& materials) const;
+    bool insertHeader(Bill& bill, const BillKind& kind, const QString& paymentCode) const;
     bool writeChanges(Bill& bill, const BillKind& kind) const;
-    void insertLine(BillLine& line) const;
-    void insertMaterial(MaterialLine& m) const;
     void fillLine(
         BillLine& line, const GoodsStock& g, const BillKind& kind, const QString& partner, bool memoryPrice) const;
 

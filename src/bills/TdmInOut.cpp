@@ -3,6 +3,7 @@
 #include "app/DbError.h"
 #include "money/TdmPay.h"
 
+#include <QHash>
 #include <QMap>
 #include <QPair>
 #include <QSqlQuery>
@@ -42,19 +43,17 @@ struct StockLine {
 
 using StockKey = QPair<QString, QString>; // depot, goods
 
-std::optional<StockValue> stockRow(const Database& db, const QString& depot, const QString& goods)
-{
-    QSqlQuery q = OpenSql(db, QStringLiteral("select qty, price from tDepot where depotname = ? and goodscode = ?"),
-        { text(depot), text(goods) });
-    if (!q.next())
-        return std::nullopt;
-    return StockValue { dbl(q.value(0)), Money(q.value(1)) };
-}
+const QStringList kDepotKey { QStringLiteral("depotname"), QStringLiteral("goodscode") };
+const QStringList kDepotValues { QStringLiteral("qty"), QStringLiteral("price") };
+const QStringList kJournalColumns { QStringLiteral("billcode"), QStringLiteral("goodscode"), QStringLiteral("qty"),
+    QStringLiteral("price"), QStringLiteral("inprice"), QStringLiteral("depotname"), QStringLiteral("flag") };
+const QStringList kJournalTypes { QStringLiteral("text"), QStringLiteral("text"), QStringLiteral("float8"),
+    QStringLiteral("numeric"), QStringLiteral("numeric"), QStringLiteral("text"), QStringLiteral("int") };
 
 } // namespace
 
-// The tDepot rows one posting touches: locked up front in one order, then kept in step with the
-// movements applied.
+// The tDepot rows one posting touches: locked up front in one order, kept in step with the
+// movements applied in memory, and written back with the journal rows in a few statements.
 class TdmInOut::Posting {
 public:
     explicit Posting(const Database& db)
@@ -62,33 +61,60 @@ public:
     {
     }
 
-    // Locks (creating when missing) the stock rows in depot and goods order, so that two postings
-    // wait for each other instead of deadlocking.
+    // Locks (creating when missing) the stock rows in depot and goods order, the one order every
+    // posting takes them in, so that two postings wait for each other instead of deadlocking.
     void lock(QList<StockKey> keys)
     {
         std::sort(keys.begin(), keys.end());
         keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
-        for (const StockKey& k : keys) {
-            if (m_rows.contains(k))
-                continue;
-            // A row made here stands for "no row yet": the first movement is applied by the rule
-            // for a missing row and overwrites it.
-            const int made = ExecSql(m_db,
-                QStringLiteral("insert into tDepot (depotname, goodscode, qty, price) values (?, ?, 0, 0) "
-                               "on conflict (depotname, goodscode) do nothing"),
-                { text(k.first), text(k.second) });
-            if (made == 1) {
-                m_rows.insert(k, std::nullopt);
-                continue;
+        keys.removeIf([this](const StockKey& k) { return m_rows.contains(k); });
+        if (keys.isEmpty())
+            return;
+        // A row made here stands for "no row yet": the first movement is applied by the rule for
+        // a missing row and overwrites it.
+        QList<QVariantList> placeholders;
+        for (const StockKey& k : keys)
+            placeholders << QVariantList { text(k.first), text(k.second), 0.0, 0.0 };
+        const QList<QVariantList> made = InsertRows(m_db, QStringLiteral("tDepot"), kDepotKey + kDepotValues,
+            { QStringLiteral("text"), QStringLiteral("text"), QStringLiteral("float8"), QStringLiteral("numeric") },
+            placeholders, QStringLiteral("on conflict (depotname, goodscode) do nothing"), kDepotKey);
+        QList<StockKey> existing = keys;
+        for (const QVariantList& r : made) {
+            const StockKey k { r[0].toString(), r[1].toString() };
+            m_rows.insert(k, std::nullopt);
+            existing.removeOne(k);
+        }
+        if (existing.isEmpty())
+            return;
+        if (m_db.isPostgres()) {
+            // Locked in the order of the array, which is the sorted order above.
+            QVariantList depots, goods;
+            for (const StockKey& k : existing) {
+                depots << text(k.first);
+                goods << text(k.second);
             }
             QSqlQuery q = OpenSql(m_db,
-                QStringLiteral("select qty, price from tDepot where depotname = ? and goodscode = ?%1")
-                    .arg(m_db.isPostgres() ? QStringLiteral(" for update") : QString()),
-                { text(k.first), text(k.second) });
-            if (!q.next())
-                throw DbError(QStringLiteral("库存记录丢失：%1 %2").arg(k.first, k.second));
-            m_rows.insert(k, StockValue { dbl(q.value(0)), Money(q.value(1)) });
+                QStringLiteral("select u.c1, u.c2, t.qty, t.price "
+                               "from unnest(?::text[], ?::text[]) with ordinality as u(c1, c2, o) "
+                               "join tDepot t on t.depotname = u.c1 and t.goodscode = u.c2 "
+                               "order by u.o for update of t"),
+                { PgArray(depots), PgArray(goods) });
+            while (q.next())
+                m_rows.insert({ q.value(0).toString(), q.value(1).toString() },
+                    StockValue { dbl(q.value(2)), Money(q.value(3)) });
+        } else {
+            // The transaction holds the database's write lock: nobody else changes the rows.
+            PreparedSql select(
+                m_db, QStringLiteral("select qty, price from tDepot where depotname = ? and goodscode = ?"));
+            for (const StockKey& k : existing) {
+                QSqlQuery& q = select.run({ text(k.first), text(k.second) });
+                if (q.next())
+                    m_rows.insert(k, StockValue { dbl(q.value(0)), Money(q.value(1)) });
+            }
         }
+        for (const StockKey& k : existing)
+            if (!m_rows.contains(k))
+                throw DbError(QStringLiteral("库存记录丢失：%1 %2").arg(k.first, k.second));
     }
 
     // The stock of a locked row; none when the goods had no row in the depot.
@@ -100,23 +126,43 @@ public:
         return m_rows.value(k);
     }
 
+    // Applies a movement to the locked row in memory; written by flush().
     StockValue post(const JournalRow& r)
     {
         const StockValue next = ApplyRule(current(r.depotname, r.goodscode), r.qty, r.inprice, r.flag);
-        ExecSql(m_db,
-            QStringLiteral("insert into tInOut (billcode, goodscode, qty, price, inprice, depotname, flag) "
-                           "values (?, ?, ?, ?, ?, ?, ?)"),
-            { text(r.billcode), text(r.goodscode), r.qty, r.price.toVariant(), r.inprice.toVariant(), text(r.depotname),
-                r.flag });
-        ExecSql(m_db, QStringLiteral("update tDepot set qty = ?, price = ? where depotname = ? and goodscode = ?"),
-            { next.qty, next.price.toVariant(), text(r.depotname), text(r.goodscode) });
-        m_rows.insert({ r.depotname, r.goodscode }, next);
+        m_journal << r;
+        const StockKey k { r.depotname, r.goodscode };
+        m_rows.insert(k, next);
+        if (!m_touched.contains(k))
+            m_touched << k;
         return next;
+    }
+
+    // Appends the journal rows in the order they were applied and writes the stock rows they left.
+    void flush()
+    {
+        QList<QVariantList> journal;
+        for (const JournalRow& r : std::as_const(m_journal))
+            journal << QVariantList { text(r.billcode), text(r.goodscode), r.qty, r.price.toVariant(),
+                r.inprice.toVariant(), text(r.depotname), r.flag };
+        InsertRows(m_db, QStringLiteral("tInOut"), kJournalColumns, kJournalTypes, journal);
+        QList<QVariantList> stock;
+        for (const StockKey& k : std::as_const(m_touched)) {
+            const StockValue v = m_rows.value(k).value_or(StockValue {});
+            stock << QVariantList { text(k.first), text(k.second), v.qty, v.price.toVariant() };
+        }
+        UpdateRows(m_db, QStringLiteral("tDepot"), kDepotKey, kDepotValues,
+            { QStringLiteral("text"), QStringLiteral("text"), QStringLiteral("float8"), QStringLiteral("numeric") },
+            stock);
+        m_journal.clear();
+        m_touched.clear();
     }
 
 private:
     Database m_db;
     QMap<StockKey, std::optional<StockValue>> m_rows;
+    QList<JournalRow> m_journal;
+    QList<StockKey> m_touched;
 };
 
 StockValue TdmInOut::ApplyRule(const std::optional<StockValue>& current, double qty, const Money& cost, int flag)
@@ -127,24 +173,43 @@ StockValue TdmInOut::ApplyRule(const std::optional<StockValue>& current, double 
     if (!current)
         return in ? StockValue { RoundQuantity(qty), cost } : StockValue { RoundQuantity(-qty), Money() };
     const long double Q = current->qty;
-    const long double P = (long double)(current->price.units()) / Money::Scale;
     const long double q = qty;
-    const long double c = (long double)(cost.units()) / Money::Scale;
     // What is left within binary noise of the quantities involved is nothing: issuing 0.3 from
     // 0.1 + 0.2 empties the stock instead of dividing by the noise.
     const long double sum = in ? Q + q : Q - q;
     const double newQty = fabsl(sum) <= std::max(fabsl(Q), fabsl(q)) * 1e-12L ? 0 : RoundQuantity(double(sum));
     if (newQty == 0)
         return {};
+    // An average over stock that is not there (none or negative before or after the movement)
+    // divides by a small or negative quantity and runs away: a receipt then sets its own cost,
+    // an issue leaves the cost as it was.
+    if (Q <= 0 || newQty < 0)
+        return { newQty, in ? cost : current->price };
+    const long double P = (long double)(current->price.units()) / Money::Scale;
+    const long double c = (long double)(cost.units()) / Money::Scale;
     const long double value = in ? Q * P + q * c : Q * P - q * c;
     return { newQty, costOf(value / newQty) };
+}
+
+QMap<QPair<QString, QString>, StockValue> TdmInOut::Replay(const QList<JournalRow>& journal)
+{
+    QMap<QPair<QString, QString>, StockValue> out;
+    for (const JournalRow& r : journal) {
+        const QPair<QString, QString> k { r.depotname, r.goodscode };
+        const auto it = out.constFind(k);
+        const std::optional<StockValue> cur = it != out.constEnd() ? std::optional<StockValue>(*it) : std::nullopt;
+        out.insert(k, ApplyRule(cur, r.qty, r.inprice, r.flag));
+    }
+    return out;
 }
 
 StockValue TdmInOut::ApplyJournalRow(const JournalRow& row) const
 {
     Posting p(m_db);
     p.lock({ { row.depotname, row.goodscode } });
-    return p.post(row);
+    const StockValue next = p.post(row);
+    p.flush();
+    return next;
 }
 
 QList<JournalRow> TdmInOut::Journal(const QString& billcode) const
@@ -174,48 +239,52 @@ QList<JournalRow> TdmInOut::Journal(const QString& billcode) const
 
 TdmInOut::Result TdmInOut::Audit(const QString& billcode) const
 {
-    return post(billcode, true);
+    return RetryTransaction(m_db, [&](Transaction& tr) { return post(tr, billcode, true); });
 }
 
 TdmInOut::Result TdmInOut::UnAudit(const QString& billcode) const
 {
-    return post(billcode, false);
+    return RetryTransaction(m_db, [&](Transaction& tr) { return post(tr, billcode, false); });
 }
 
-TdmInOut::Result TdmInOut::post(const QString& billcode, bool audit) const
+TdmInOut::Result TdmInOut::post(Transaction& tr, const QString& billcode, bool audit) const
 {
     const QString code = billcode.trimmed();
     Result result;
-    Transaction tr(m_db);
     // The mark comes first and only from the other state: a second workstation auditing the same
-    // bill waits here and then finds it done, so a bill is never posted twice. (On SQLite this
-    // write also takes the database's write lock for the whole posting.)
-    const int marked = ExecSql(m_db,
-        audit ? QStringLiteral("update tBill set \"check\" = 1 where billcode = ? and coalesce(\"check\", 0) <> 1")
-              : QStringLiteral("update tBill set \"check\" = 0 where billcode = ? and \"check\" = 1"),
-        { code });
-    if (marked != 1) {
+    // bill waits here and then finds it done, so a bill is never posted twice.
+    QString depot, receiving, kind;
+    int sign = 0;
+    bool marked = false;
+    {
+        // (Read and let go before anything else: SQLite commits only when no write is in progress.)
+        QSqlQuery h = OpenSql(m_db,
+            (audit ? QStringLiteral("update tBill set \"check\" = 1 where billcode = ? and coalesce(\"check\", 0) <> 1")
+                   : QStringLiteral("update tBill set \"check\" = 0 where billcode = ? and \"check\" = 1"))
+                + QStringLiteral(" returning depotname, custname, billtype, \"sign\""),
+            { code });
+        if (h.next()) {
+            marked = true;
+            depot = h.value(0).toString().trimmed();
+            receiving = h.value(1).toString().trimmed();
+            kind = h.value(2).toString().trimmed();
+            sign = h.value(3).toInt();
+        }
+        while (h.next()) { }
+    }
+    if (!marked) {
         const bool exists = OpenSql(m_db, QStringLiteral("select 1 from tBill where billcode = ?"), { code }).next();
         result.message = !exists ? QStringLiteral("单据不存在！")
             : audit              ? QStringLiteral("此单据已经审核，不能重复审核！")
                                  : QStringLiteral("此单据尚未审核，不能反审！");
         return result;
     }
+    const bool transfer = kind == kTransfer;
+    const bool production = kind == kProduction;
     if (!audit && TdmPay(m_db).BillHasPayments(code)) {
         result.message = QStringLiteral("该单据有收付款记录,不能反审！");
         return result;
     }
-
-    QSqlQuery h = OpenSql(
-        m_db, QStringLiteral("select depotname, custname, billtype, \"sign\" from tBill where billcode = ?"), { code });
-    if (!h.next())
-        throw DbError(QStringLiteral("单据%1不存在").arg(code));
-    const QString depot = h.value(0).toString().trimmed();
-    const QString receiving = h.value(1).toString().trimmed();
-    const QString kind = h.value(2).toString().trimmed();
-    const int sign = h.value(3).toInt();
-    const bool transfer = kind == kTransfer;
-    const bool production = kind == kProduction;
 
     QList<StockLine> lines;
     for (QSqlQuery q = OpenSql(m_db,
@@ -240,6 +309,7 @@ TdmInOut::Result TdmInOut::post(const QString& billcode, bool audit) const
     }
 
     Posting posting(m_db);
+    QHash<QString, Money> orderCosts; // orders move nothing: their costs are read without locks
     if (sign != 0) {
         QList<StockKey> keys;
         for (const StockLine& l : lines) {
@@ -250,6 +320,13 @@ TdmInOut::Result TdmInOut::post(const QString& billcode, bool audit) const
         for (const StockLine& m : materials)
             keys << StockKey { m.depotname, m.goodscode };
         posting.lock(keys);
+    } else if (audit) {
+        for (QSqlQuery q = OpenSql(m_db,
+                 QStringLiteral("select goodscode, price from tDepot where depotname = ? and goodscode in "
+                                "(select goodscode from tBillDetail where billcode = ?)"),
+                 { text(depot), code });
+             q.next();)
+            orderCosts.insert(q.value(0).toString().trimmed(), Money(q.value(1)));
     }
     auto row = [&code](const StockLine& l, const QString& depotName, int flag) {
         return JournalRow { 0, code, l.goodscode, l.number, l.price, l.inprice, depotName, flag };
@@ -258,18 +335,19 @@ TdmInOut::Result TdmInOut::post(const QString& billcode, bool audit) const
     // Audit moves the goods lines in the direction of the kind, materials and the receiving depot
     // of a transfer the other way; un-audit reverses each with the costs audit fixed.
     const int dir = audit ? 1 : -1;
+    QList<QVariantList> costs;
     for (StockLine& l : lines) {
         if (audit) {
             if (sign == 1) {
                 l.inprice = l.price;
-            } else {
-                // Orders move nothing, so their cost is read without locking the row.
-                const std::optional<StockValue> cur
-                    = sign != 0 ? posting.current(depot, l.goodscode) : stockRow(m_db, depot, l.goodscode);
+            } else if (sign != 0) {
+                // The cost as the lines before this one left it.
+                const std::optional<StockValue> cur = posting.current(depot, l.goodscode);
                 l.inprice = cur ? cur->price : Money();
+            } else {
+                l.inprice = orderCosts.value(l.goodscode);
             }
-            ExecSql(m_db, QStringLiteral("update tBillDetail set inprice = ? where id = ?"),
-                { l.inprice.toVariant(), l.id });
+            costs << QVariantList { l.id, l.inprice.toVariant() };
         }
         if (sign != 0)
             posting.post(row(l, depot, dir * sign));
@@ -281,6 +359,9 @@ TdmInOut::Result TdmInOut::post(const QString& billcode, bool audit) const
             for (const StockLine& l : lines)
                 posting.post(row(l, receiving, -dir * sign));
     }
+    UpdateRows(m_db, QStringLiteral("tBillDetail"), { QStringLiteral("id") }, { QStringLiteral("inprice") },
+        { QStringLiteral("int8"), QStringLiteral("numeric") }, costs);
+    posting.flush();
     tr.commit();
     result.done = true;
     return result;

@@ -6,6 +6,8 @@
 #include "bills/StockValue.h"
 
 #include <QList>
+#include <QMap>
+#include <QPair>
 #include <QString>
 #include <optional>
 
@@ -16,8 +18,9 @@
 // Two workstations posting the same goods and depot at the same time keep both movements: the
 // tDepot rows a posting touches are locked first (PostgreSQL: created when missing, then
 // "select ... for update", in one fixed order so two audits cannot deadlock); on SQLite the
-// posting's first statement is a write, which takes the database's write lock and so queues
-// the second posting behind the first.
+// transaction takes the database's write lock and so queues the second posting behind the
+// first. A posting that still meets a deadlock is run again whole (RetryTransaction). The lines'
+// costs, the journal rows and the stock rows are each written in one statement.
 class TdmInOut {
 public:
     explicit TdmInOut(const Database& db)
@@ -32,7 +35,13 @@ public:
     //   row, out: (Q×P − q×c) ÷ (Q − q), 0 when Q = q
     // The cost is computed in extended precision and rounded half to even to 4 places;
     // quantities are kept as the decimals they show with 15 significant digits.
+    // Where the stock is not positive before or after the movement, the average would divide by
+    // a small or negative quantity: there a receipt takes its own cost and an issue keeps the
+    // cost (what reaches exactly 0 still goes to 0 at 0).
     static StockValue ApplyRule(const std::optional<StockValue>& current, double qty, const Money& cost, int flag);
+    // The stock a journal leaves, by depot and goods, replayed row by row through ApplyRule from
+    // nothing: what tDepot must hold when every movement went through the journal.
+    static QMap<QPair<QString, QString>, StockValue> Replay(const QList<JournalRow>& journal);
 
     // Appends the row to the journal and applies it to tDepot (the row is created the first time
     // the goods enters or leaves the depot). Runs in the caller's transaction, which must be open.
@@ -66,7 +75,7 @@ public:
 
 private:
     class Posting;
-    Result post(const QString& billcode, bool audit) const;
+    Result post(Transaction& tr, const QString& billcode, bool audit) const;
 
     Database m_db;
 };

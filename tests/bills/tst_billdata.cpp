@@ -527,6 +527,26 @@ private slots:
         QCOMPARE(ScalarSql(db(), "select billcode from tPay").toString(), r.paymentCode);
     }
 
+    // The day's numbers run out at 9999: a save whose number was taken then is refused with the
+    // limit, and writes nothing.
+    void renumberAtTheDaysLimit()
+    {
+        const BillKind k = kind("采购入库");
+        const QString last = k.logo + QDate::currentDate().toString("yyyyMMdd") + "9999";
+        ExecSql(db(), "insert into tBill (billcode, billtype, \"check\") values (?, ?, 0)", { last, k.name });
+        Bill b = bill("采购入库", { line("G1", 1, "3") }, last);
+        try {
+            dm().SaveBill(b, k, true, { true, "现金", Money("1"), Money() });
+            QFAIL("saved past the day's last number");
+        } catch (const DbError& e) {
+            QVERIFY2(e.message().contains("9999"), qPrintable(e.message()));
+        }
+        QCOMPARE(b.header.billcode, last);
+        QCOMPARE(count("select count(*) from tBill"), 1);
+        for (const char* t : { "tBillDetail", "tMemoryPrice", "tPay", "tPayDetail" })
+            QCOMPARE(count(QStringLiteral("select count(*) from %1").arg(QLatin1String(t))), 0);
+    }
+
     void payment()
     {
         Bill b = bill("采购入库", { line("G1", 10, "9") });
@@ -591,6 +611,31 @@ private slots:
         QCOMPARE(count("select count(*) from tBillDetail where billcode = ?", { code }), 3);
         QCOMPARE(ScalarSql(db(), "select \"memo\" from tBill where billcode = ?", { code }).toString(),
             QStringLiteral("改过"));
+    }
+
+    // A save the database refuses halfway writes nothing, and leaves no statement of it allocated
+    // on the server (PostgreSQL will not free one inside the failed transaction).
+    void failedSave()
+    {
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("Unable to free statement")));
+        Bill a = bill("其他入库", { line("G1", 1, "1") });
+        const QString first = save(a, "其他入库");
+        Bill b = bill("其他入库", { line("G2", 2, "2"), line("G1", 3, "1") });
+        const QString second = save(b, "其他入库");
+        QVERIFY(!first.isEmpty() && !second.isEmpty());
+
+        Bill e = dm().LoadBill(second);
+        e.lines[0].number = 9;
+        TdmBill::RecalcLine(e.lines[0]);
+        e.setBillcode(first); // the number of the other bill: the unique index refuses it
+        QVERIFY_THROWS_EXCEPTION(DbError, dm().SaveBill(e, kind("其他入库"), false, {}));
+        QCOMPARE(count("select count(*) from tBill where billcode = ?", { first }), 1);
+        QCOMPARE(count("select count(*) from tBillDetail where billcode = ?", { second }), 2);
+        QCOMPARE(ScalarSql(db(), "select \"number\" from tBillDetail where id = ?", { e.lines[0].id }).toDouble(), 2.0);
+        if (db().isPostgres())
+            QCOMPARE(count("select count(*) from pg_prepared_statements"), 0);
+        // The connection goes on working.
+        QVERIFY(dm().Header(second).has_value());
     }
 
     // ---- bill kinds ----

@@ -15,16 +15,9 @@
 
 namespace {
 
-// The stock a journal leaves, replayed row by row through the posting rule.
 QMap<QPair<QString, QString>, StockValue> replay(const QList<JournalRow>& journal)
 {
-    QMap<QPair<QString, QString>, StockValue> out;
-    for (const JournalRow& r : journal) {
-        const QPair<QString, QString> k { r.depotname, r.goodscode };
-        const std::optional<StockValue> cur = out.contains(k) ? std::optional<StockValue>(out.value(k)) : std::nullopt;
-        out.insert(k, TdmInOut::ApplyRule(cur, r.qty, r.inprice, r.flag));
-    }
-    return out;
+    return TdmInOut::Replay(journal);
 }
 
 StockValue stock(double qty, const char* price)
@@ -162,6 +155,17 @@ private slots:
         // 0.1 + 0.2 of stock issued as 0.3 is nothing left, not a division by binary noise.
         QTest::newRow("fractional stock issued exactly")
             << true << 0.30000000000000004 << "2" << 0.3 << "2" << -1 << 0.0 << "0";
+        // Through stock that is not there the average would divide by a small or negative
+        // quantity: a receipt takes its own cost, an issue keeps the cost.
+        QTest::newRow("receipt into negative stock") << true << -10.0 << "0" << 10.25 << "100" << 1 << 0.25 << "100";
+        QTest::newRow("receipt that stays negative") << true << -10.0 << "50" << 4.0 << "100" << 1 << -6.0 << "100";
+        QTest::newRow("issue that goes negative") << true << 0.25 << "100" << 10.0 << "100" << -1 << -9.75 << "100";
+        QTest::newRow("issue from negative stock") << true << -2.0 << "7" << 3.0 << "9" << -1 << -5.0 << "7";
+        QTest::newRow("reversing a receipt into negative keeps the cost")
+            << true << 0.25 << "100" << 10.25 << "100" << -1 << -10.0 << "100";
+        QTest::newRow("receipt into a row at exactly 0") << true << 0.0 << "0" << 4.0 << "6" << 1 << 4.0 << "6";
+        QTest::newRow("issue from a row at exactly 0") << true << 0.0 << "5" << 4.0 << "6" << -1 << -4.0 << "5";
+        QTest::newRow("negative receipt below 0") << true << 3.0 << "2" << -5.0 << "4" << 1 << -2.0 << "4";
     }
     void rule()
     {
@@ -282,6 +286,33 @@ private slots:
             QCOMPARE(bills.BillStock(it.key().second, it.key().first).qty, it.value().qty);
     }
 
+    // Buying and selling always at 100 through negative stock: a sale of 10 from an empty depot,
+    // a receipt of 10.25, then sales and receipts of 10 in turn. The cost stays at 100 (it ran
+    // away to 4100, -155900, ... with a plain average), and un-auditing everything again leaves
+    // nothing.
+    void negativeStockKeepsTheCost()
+    {
+        QStringList codes { newBill(QStringLiteral("销售出库 D1 G1*10@100")) };
+        audit(codes.last());
+        QCOMPARE(depotRow("D1", "G1"), std::optional<StockValue>(stock(-10, "0")));
+        codes << newBill(QStringLiteral("采购入库 D1 G1*10.25@100"));
+        audit(codes.last());
+        QCOMPARE(depotRow("D1", "G1"), std::optional<StockValue>(stock(0.25, "100")));
+        for (int round = 0; round < 8; ++round) {
+            codes << newBill(QStringLiteral("销售出库 D1 G1*10@100"));
+            audit(codes.last());
+            QCOMPARE(depotRow("D1", "G1"), std::optional<StockValue>(stock(-9.75, "100")));
+            codes << newBill(QStringLiteral("采购入库 D1 G1*10@100"));
+            audit(codes.last());
+            QCOMPARE(depotRow("D1", "G1"), std::optional<StockValue>(stock(0.25, "100")));
+        }
+        QCOMPARE(replay(TdmInOut(db()).Journal()), depotTable());
+        while (!codes.isEmpty())
+            QVERIFY(TdmInOut(db()).UnAudit(codes.takeLast()).done);
+        QCOMPARE(depotRow("D1", "G1"), std::optional<StockValue>(stock(0, "0")));
+        QCOMPARE(replay(TdmInOut(db()).Journal()), depotTable());
+    }
+
     void journalRowsOfAnAudit()
     {
         audit(newBill(QStringLiteral("采购入库 D1 G1*10@3")));
@@ -308,11 +339,11 @@ private slots:
         {
             Transaction tr(db());
             QCOMPARE(posting.ApplyJournalRow({ 0, "X1", "G1", 4, Money("9"), Money("6"), "D1", -1 }), stock(-4, "0"));
-            QCOMPARE(posting.ApplyJournalRow({ 0, "X2", "G1", 6, Money("2"), Money("2"), "D1", 1 }), stock(2, "6"));
+            QCOMPARE(posting.ApplyJournalRow({ 0, "X2", "G1", 6, Money("2"), Money("2"), "D1", 1 }), stock(2, "2"));
             tr.commit();
         }
-        // -4 at 0 and 6 at 2 average to 12 / 2.
-        QCOMPARE(depotRow("D1", "G1"), std::optional<StockValue>(stock(2, "6")));
+        // A receipt into negative stock (-4) takes its own cost instead of averaging to 12 / 2.
+        QCOMPARE(depotRow("D1", "G1"), std::optional<StockValue>(stock(2, "2")));
         const QList<JournalRow> rows = posting.Journal();
         QCOMPARE(rows.size(), 2);
         QCOMPARE(rows[0].billcode, QStringLiteral("X1"));
