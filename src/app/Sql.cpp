@@ -148,6 +148,23 @@ QDate DateValue(const QVariant& v)
     return d;
 }
 
+Savepoint::Savepoint(const Database& db, const QString& name)
+    : m_db(db)
+    , m_name(name)
+{
+    ExecSql(m_db, QStringLiteral("savepoint ") + m_name);
+}
+
+void Savepoint::release()
+{
+    ExecSql(m_db, QStringLiteral("release savepoint ") + m_name);
+}
+
+void Savepoint::rollback()
+{
+    ExecSql(m_db, QStringLiteral("rollback to savepoint ") + m_name);
+}
+
 Transaction::Transaction(const Database& db)
     : m_db(db)
 {

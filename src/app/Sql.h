@@ -83,6 +83,19 @@ private:
     bool m_owner = false; // registered the statements of its connection
 };
 
+// A savepoint inside the caller's transaction: a statement that fails (a number taken by another
+// workstation) can be undone alone, which PostgreSQL needs before it runs anything else.
+class Savepoint {
+public:
+    Savepoint(const Database& db, const QString& name);
+    void release();
+    void rollback();
+
+private:
+    Database m_db;
+    QString m_name;
+};
+
 // How often a transaction that met a conflict is run again before the conflict is reported.
 constexpr int kConflictAttempts = 6;
 // The message of a conflict that persisted through every attempt.

@@ -127,35 +127,65 @@ QString TdmCost::save(const CostInput& input, bool isNew) const
         values);
     ValueChecks::CheckText(QStringLiteral("tCost"), QStringLiteral("billcode"), code,
         ColumnSizes::Caption(QStringLiteral("tCost"), QStringLiteral("billcode")));
-    Transaction tr(m_db);
-    if (isNew) {
-        // A number another workstation took meanwhile is replaced; the unique index keeps it single.
-        if (code.isEmpty()
-            || ScalarSql(m_db, QStringLiteral("select count(*) from tCost where billcode = ?"), { code }, 0)
-                    .toLongLong()
-                > 0)
+    return RetryTransaction(m_db, [&](Transaction& tr) {
+        if (isNew)
+            insertNumbered(code, values);
+        else {
+            const int changed = ExecSql(m_db,
+                QStringLiteral("update tCost set adddate = ?, custname = ?, fkcost = ?, skcost = ?, \"user\" = ?, "
+                               "\"memo\" = ? where billcode = ?"),
+                values + QVariantList { code });
+            if (changed < 1)
+                throw DbError(QStringLiteral("调整单 %1 已被删除，不能保存修改").arg(code));
+        }
+        tr.commit();
+        return code;
+    });
+}
+
+void TdmCost::insertNumbered(QString& code, const QVariantList& values) const
+{
+    // A number another workstation took meanwhile is replaced by the next free one. Each refusal
+    // of the unique index means a committed number, so the loop moves on; the day's last number
+    // ends it through NewDocNumber's limit.
+    auto taken = [&] {
+        return ScalarSql(m_db, QStringLiteral("select count(*) from tCost where billcode = ?"), { code }, 0)
+                   .toLongLong()
+            > 0;
+    };
+    QString refused;
+    for (;;) {
+        if (code.isEmpty() || taken()) {
             code = newNumber();
-        ExecSql(m_db,
-            QStringLiteral("insert into tCost (adddate, custname, fkcost, skcost, \"user\", \"memo\", billcode) "
-                           "values (?, ?, ?, ?, ?, ?, ?)"),
-            values + QVariantList { code });
-    } else {
-        const int changed = ExecSql(m_db,
-            QStringLiteral("update tCost set adddate = ?, custname = ?, fkcost = ?, skcost = ?, \"user\" = ?, "
-                           "\"memo\" = ? where billcode = ?"),
-            values + QVariantList { code });
-        if (changed < 1)
-            throw DbError(QStringLiteral("调整单 %1 已被删除，不能保存修改").arg(code));
+            if (code == refused)
+                throw DbError(QStringLiteral("单号 %1 一再被占用，没能保存，请重新保存").arg(code));
+            continue;
+        }
+        Savepoint sp(m_db, QStringLiteral("cost_number"));
+        try {
+            ExecSql(m_db,
+                QStringLiteral("insert into tCost (adddate, custname, fkcost, skcost, \"user\", \"memo\", billcode) "
+                               "values (?, ?, ?, ?, ?, ?, ?)"),
+                values + QVariantList { code });
+            sp.release();
+            return;
+        } catch (const DbConflict&) {
+            throw;
+        } catch (const DbError&) {
+            sp.rollback();
+            if (!taken())
+                throw;
+            refused = code;
+        }
     }
-    tr.commit();
-    return code;
 }
 
 bool TdmCost::remove(const QString& billcode) const
 {
-    Transaction tr(m_db);
-    const bool removed
-        = ExecSql(m_db, QStringLiteral("delete from tCost where billcode = ?"), { billcode.trimmed() }) > 0;
-    tr.commit();
-    return removed;
+    return RetryTransaction(m_db, [&](Transaction& tr) {
+        const bool removed
+            = ExecSql(m_db, QStringLiteral("delete from tCost where billcode = ?"), { billcode.trimmed() }) > 0;
+        tr.commit();
+        return removed;
+    });
 }

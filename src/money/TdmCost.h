@@ -75,5 +75,7 @@ public:
     static std::optional<Money> amountFromText(const QString& text);
 
 private:
+    void insertNumbered(QString& code, const QVariantList& values) const;
+
     Database m_db;
 };

@@ -132,24 +132,6 @@ QSqlQuery openForward(const Database& db, const QString& sql, const QVariantList
     return q;
 }
 
-// A savepoint inside the caller's transaction: a statement that fails (a number taken by
-// another workstation) can be undone alone, which PostgreSQL needs before it runs anything else.
-class Savepoint {
-public:
-    explicit Savepoint(const Database& db)
-        : m_db(db)
-    {
-        ExecSql(m_db, QStringLiteral("savepoint pay_number"));
-    }
-    void release() { ExecSql(m_db, QStringLiteral("release savepoint pay_number")); }
-    void rollback() { ExecSql(m_db, QStringLiteral("rollback to savepoint pay_number")); }
-
-private:
-    Database m_db;
-};
-
-constexpr int kNumberAttempts = 10;
-
 } // namespace
 
 QString TdmPay::prefix(int sign)
@@ -386,14 +368,20 @@ bool TdmPay::numberTaken(const QString& billcode) const
 QString TdmPay::insertHeaderRenumbering(PayHeader& h, bool* renumbered) const
 {
     *renumbered = false;
-    for (int attempt = 0; attempt < kNumberAttempts; ++attempt) {
+    // Each pass either stores the number or finds it stored by another workstation (committed,
+    // since the unique index waited for it), so the next number is a later one; the day's last
+    // number ends the loop through NewDocNumber's limit.
+    QString refused;
+    for (;;) {
         if (h.billcode.isEmpty() || numberTaken(h.billcode)) {
             if (!h.billcode.isEmpty())
                 *renumbered = true;
             h.billcode = newNumber(h.sign);
+            if (h.billcode == refused)
+                throw DbError(QStringLiteral("单号 %1 一再被占用，没能保存，请重新保存").arg(h.billcode));
             continue;
         }
-        Savepoint sp(m_db);
+        Savepoint sp(m_db, QStringLiteral("pay_number"));
         // The statement stays alive until the savepoint is rolled back: PostgreSQL frees a
         // prepared statement only outside a failed transaction.
         QSqlQuery q(m_db.handle());
@@ -413,8 +401,8 @@ QString TdmPay::insertHeaderRenumbering(PayHeader& h, bool* renumbered) const
         // unique index refused ours; take the next one.
         if (!numberTaken(h.billcode))
             throw DbError(error);
+        refused = h.billcode;
     }
-    throw DbError(QStringLiteral("单号 %1 一再被占用，没能保存，请重新保存").arg(h.billcode));
 }
 
 void TdmPay::insertLines(const QString& billcode, const QList<PayLine>& lines) const
@@ -458,10 +446,11 @@ TdmPay::SaveResult TdmPay::SaveNewPayment(PayDocument& doc) const
     h.sign = h.sign < 0 ? -1 : 1;
     checkValues(h, doc.lines);
     SaveResult result;
-    Transaction tr(m_db);
-    insertHeaderRenumbering(h, &result.renumbered);
-    insertLines(h.billcode, doc.lines);
-    tr.commit();
+    RetryTransaction(m_db, [&](Transaction& tr) {
+        insertHeaderRenumbering(h, &result.renumbered);
+        insertLines(h.billcode, doc.lines);
+        tr.commit();
+    });
     doc.header.billcode = h.billcode;
     result.billcode = h.billcode;
     return result;
@@ -474,17 +463,18 @@ void TdmPay::SavePaymentChanges(const PayDocument& doc) const
         throw DbError(checkMessage(c));
     const PayHeader h = trimmed(doc.header);
     checkValues(h, doc.lines);
-    Transaction tr(m_db);
-    const int changed = ExecSql(m_db,
-        QStringLiteral("update tPay set adddate = ?, custname = ?, cashtype = ?, account = ?, \"memo\" = ?, "
-                       "\"user\" = ?, maker = ?, \"sign\" = ? where billcode = ?"),
-        { dateParam(h.adddate), h.custname, h.cashtype, h.account, h.memo, h.user, h.maker, h.sign < 0 ? -1 : 1,
-            h.billcode });
-    if (changed < 1)
-        throw DbError(QStringLiteral("单据 %1 已被删除，不能保存修改").arg(h.billcode));
-    ExecSql(m_db, QStringLiteral("delete from tPayDetail where billcode = ?"), { h.billcode });
-    insertLines(h.billcode, doc.lines);
-    tr.commit();
+    RetryTransaction(m_db, [&](Transaction& tr) {
+        const int changed = ExecSql(m_db,
+            QStringLiteral("update tPay set adddate = ?, custname = ?, cashtype = ?, account = ?, \"memo\" = ?, "
+                           "\"user\" = ?, maker = ?, \"sign\" = ? where billcode = ?"),
+            { dateParam(h.adddate), h.custname, h.cashtype, h.account, h.memo, h.user, h.maker, h.sign < 0 ? -1 : 1,
+                h.billcode });
+        if (changed < 1)
+            throw DbError(QStringLiteral("单据 %1 已被删除，不能保存修改").arg(h.billcode));
+        ExecSql(m_db, QStringLiteral("delete from tPayDetail where billcode = ?"), { h.billcode });
+        insertLines(h.billcode, doc.lines);
+        tr.commit();
+    });
 }
 
 bool TdmPay::DeletePayment(const QString& billcode) const
@@ -492,12 +482,13 @@ bool TdmPay::DeletePayment(const QString& billcode) const
     const QString code = billcode.trimmed();
     if (code.isEmpty())
         return false;
-    Transaction tr(m_db);
-    if (ExecSql(m_db, QStringLiteral("delete from tPay where billcode = ?"), { code }) < 1)
-        return false;
-    ExecSql(m_db, QStringLiteral("delete from tPayDetail where billcode = ?"), { code });
-    tr.commit();
-    return true;
+    return RetryTransaction(m_db, [&](Transaction& tr) {
+        if (ExecSql(m_db, QStringLiteral("delete from tPay where billcode = ?"), { code }) < 1)
+            return false;
+        ExecSql(m_db, QStringLiteral("delete from tPayDetail where billcode = ?"), { code });
+        tr.commit();
+        return true;
+    });
 }
 
 QString TdmPay::RecordBillPayment(const BillPayment& p) const
