@@ -1,5 +1,6 @@
 #include "masterdata/TdmAccount.h"
 
+#include "app/ChangeNotifier.h"
 #include "app/DbError.h"
 
 #include <QRegularExpression>
@@ -57,12 +58,14 @@ qint64 TdmAccount::save(const AccountRecord& r) const
             throw DbError(QStringLiteral("要修改的账户已不存在"));
     }
     tr.commit();
+    ChangeNotifier::announce(QStringLiteral("tAccount"), id);
     return id;
 }
 
 void TdmAccount::remove(qint64 id) const
 {
     ExecSql(m_db, QStringLiteral("delete from tAccount where id = ?"), { id });
+    ChangeNotifier::announce(QStringLiteral("tAccount"), id);
 }
 
 std::optional<Money> TdmAccount::amountFromText(const QString& text)

@@ -1,43 +1,34 @@
 #include "money/TdmCost.h"
 
+#include "app/ChangeNotifier.h"
 #include "app/DbError.h"
+#include "app/ListFilter.h"
 #include "app/Numbering.h"
 
-namespace {
-
-// A like pattern that finds the text anywhere, its own % and _ taken literally (escape "\").
-QString containsPattern(const QString& text)
-{
-    QString escaped = text;
-    escaped.replace(u'\\', QStringLiteral("\\\\"))
-        .replace(u'%', QStringLiteral("\\%"))
-        .replace(u'_', QStringLiteral("\\_"));
-    return u'%' + escaped + u'%';
-}
-
-QVariant dateParam(const QDate& d)
-{
-    return d.isValid() ? QVariant(d) : QVariant(QMetaType(QMetaType::QDate));
-}
-
-} // namespace
+using ListFilter::dateParam;
 
 QString TdmCost::newNumber(QDate day) const
 {
     return NewDocNumber(m_db, QStringLiteral("CC"), QStringLiteral("tCost"), QStringLiteral("billcode"), day);
 }
 
+QString TdmCost::listSql(const CostFilter& filter, QVariantList* params) const
+{
+    *params = { dateParam(filter.from), dateParam(filter.to) };
+    return QStringLiteral("select * from tCost where adddate >= ? and adddate <= ?")
+        + ListFilter::contains(m_db, QStringLiteral("custname"), filter.partner.trimmed(), params);
+}
+
 QSqlQuery TdmCost::openList(const CostFilter& filter) const
 {
-    QString sql = QStringLiteral("select * from tCost where adddate >= ? and adddate <= ?");
-    QVariantList params { dateParam(filter.from), dateParam(filter.to) };
-    const QString partner = filter.partner.trimmed();
-    if (!partner.isEmpty()) {
-        sql += QStringLiteral(" and custname %1 ? escape '\\'").arg(m_db.likeOp());
-        params << containsPattern(partner);
-    }
-    sql += QStringLiteral(" order by adddate, billcode");
-    return OpenSql(m_db, sql, params);
+    QVariantList params;
+    return OpenSql(m_db, listSql(filter, &params) + QStringLiteral(" order by adddate, billcode"), params);
+}
+
+int TdmCost::count(const CostFilter& filter) const
+{
+    QVariantList params;
+    return ListFilter::countOf(m_db, listSql(filter, &params), params);
 }
 
 std::optional<CostRecord> TdmCost::load(const QString& billcode) const
@@ -132,6 +123,7 @@ QString TdmCost::save(const CostInput& input, bool isNew) const
             throw DbError(QStringLiteral("调整单 %1 已被删除，不能保存修改").arg(code));
     }
     tr.commit();
+    ChangeNotifier::announce(QStringLiteral("tCost"), code);
     return code;
 }
 
@@ -141,5 +133,6 @@ bool TdmCost::remove(const QString& billcode) const
     const bool removed
         = ExecSql(m_db, QStringLiteral("delete from tCost where billcode = ?"), { billcode.trimmed() }) > 0;
     tr.commit();
+    ChangeNotifier::announce(QStringLiteral("tCost"), billcode.trimmed());
     return removed;
 }

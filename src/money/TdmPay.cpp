@@ -1,6 +1,8 @@
 #include "money/TdmPay.h"
 
+#include "app/ChangeNotifier.h"
 #include "app/DbError.h"
+#include "app/ListFilter.h"
 #include "app/Numbering.h"
 #include "app/TextRoutines.h"
 
@@ -86,10 +88,7 @@ PayHeader trimmed(const PayHeader& h)
     return t;
 }
 
-QVariant dateParam(const QDate& d)
-{
-    return d.isValid() ? QVariant(d) : QVariant(QMetaType(QMetaType::QDate));
-}
+using ListFilter::dateParam;
 
 // A date bound on a statement of our own: SQLite keeps dates as ISO text.
 QVariant dateParam(const Database& db, const QDate& d)
@@ -443,6 +442,7 @@ TdmPay::SaveResult TdmPay::SaveNewPayment(PayDocument& doc) const
     insertHeaderRenumbering(h, &result.renumbered);
     insertLines(h.billcode, doc.lines);
     tr.commit();
+    ChangeNotifier::announce(QStringLiteral("tPay"), h.billcode);
     doc.header.billcode = h.billcode;
     result.billcode = h.billcode;
     return result;
@@ -465,6 +465,7 @@ void TdmPay::SavePaymentChanges(const PayDocument& doc) const
     ExecSql(m_db, QStringLiteral("delete from tPayDetail where billcode = ?"), { h.billcode });
     insertLines(h.billcode, doc.lines);
     tr.commit();
+    ChangeNotifier::announce(QStringLiteral("tPay"), h.billcode);
 }
 
 bool TdmPay::DeletePayment(const QString& billcode) const
@@ -477,6 +478,7 @@ bool TdmPay::DeletePayment(const QString& billcode) const
         return false;
     ExecSql(m_db, QStringLiteral("delete from tPayDetail where billcode = ?"), { code });
     tr.commit();
+    ChangeNotifier::announce(QStringLiteral("tPay"), code);
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "app/Session.h"
 #include "app/TDMSoftinfo.h"
 #include "app/ui/CommandRegistry.h"
+#include "app/ui/CommandTarget.h"
 #include "app/ui/DataGrid.h"
 #include "app/ui/DataGridModel.h"
 #include "app/ui/FindAction.h"
@@ -12,7 +13,6 @@
 #include "app/ui/WindowHost.h"
 #include "bills/TdmBill.h"
 #include "bills/TdmBillType.h"
-#include "bills/ui/CurrentBill.h"
 #include "bills/ui/TFrmAddBill.h"
 #include "bills/ui/TFrmAllBill.h"
 #include "bills/ui/TFrmBillType.h"
@@ -156,7 +156,7 @@ private slots:
         m_p = std::make_unique<ScriptedPrompter>();
         m_pickerCalls.clear();
         m_pickerResult.clear();
-        CurrentBill::set(QString());
+        CommandTarget::set(CommandTarget::Bill, QString());
         for (const auto& [type, code, name] : { std::tuple { "depot", "01", "总仓" }, { "depot", "02", "分仓" },
                  { "employee", "01", "张三" }, { "department", "01", "生产部" } })
             ExecSql(db(), QStringLiteral("insert into tType (\"type\", code, \"name\") values (?, ?, ?)"),
@@ -458,7 +458,7 @@ private slots:
         closeAll();
         const QString code = QStringLiteral("CG") + today() + QStringLiteral("0001");
 
-        CurrentBill::set(code);
+        CommandTarget::set(CommandTarget::Bill, code);
         auto* ed = run<TFrmAddBill>(QStringLiteral("EditStockBill"));
         QVERIFY(ed);
         QVERIFY(!ed->isNew());
@@ -518,7 +518,7 @@ private slots:
         closeAll();
         const QString code = QStringLiteral("QR") + today() + QStringLiteral("0001");
         QCOMPARE(scalar(QStringLiteral("select \"check\" from tBill where billcode = ?"), { code }).toInt(), 1);
-        CurrentBill::set(code);
+        CommandTarget::set(CommandTarget::Bill, code);
         auto* ed = run<TFrmAddBill>(QStringLiteral("EditInBill"));
         QVERIFY(ed);
         child<QPushButton>(ed, "BtnCheck")->click();
@@ -721,7 +721,7 @@ private slots:
             closeAll();
 
             FindAction(QStringLiteral("CheckBillStock"))->setEnabled(true);
-            CurrentBill::set(code);
+            CommandTarget::set(CommandTarget::Bill, code);
             FindAction(QStringLiteral("EditStockBill"))->trigger();
             auto* ed = qobject_cast<TFrmAddBill*>(WindowHost::lastOpened());
             QVERIFY(ed);

@@ -3,6 +3,7 @@
 #include "app/IniFile.h"
 #include "app/Session.h"
 #include "app/ui/CommandRegistry.h"
+#include "app/ui/CommandTarget.h"
 #include "app/ui/DataGrid.h"
 #include "app/ui/WindowHost.h"
 #include "masterdata/TdmAccount.h"
@@ -131,7 +132,8 @@ private slots:
         for (const char* a :
             { "AddAccount", "EditAccount", "DelAccount", "FieldShow", "SaveField", "Excel", "Print", "CloseFrm" })
             QVERIFY2(list->findChild<QAction*>(QLatin1String(a)), a);
-        QCOMPARE(TFrmSetAccount::current(), list);
+        // The list hands its current row to the account commands.
+        QCOMPARE(CommandTarget::get(CommandTarget::Account), list->grid()->currentValue(QStringLiteral("id")));
     }
 
     // Add mode: an empty name is refused; Enter walks the boxes and saves from the remark; the
@@ -264,7 +266,7 @@ private slots:
     void commandsWithoutList()
     {
         add(QStringLiteral("现金"));
-        QVERIFY(!TFrmSetAccount::current());
+        QVERIFY(!CommandTarget::get(CommandTarget::Account).isValid());
         QVERIFY(!run<QDialog>(QStringLiteral("EditAccount")));
         QVERIFY(!run<QDialog>(QStringLiteral("DelAccount")));
         QVERIFY(m_p->messages.isEmpty());
