@@ -160,19 +160,21 @@ void GridWindow::start()
     addSeparator();
     addTool("CloseFrm", QStringLiteral("关闭(&C)"), QStringLiteral("关"), AppIcons::Group::Help, [this] { reject(); });
 
-    // The grid's pop-up menu: the window's commands, then the column layout entries.
-    QMenu* menu = AttachGridLayoutMenu(m_grid, m_db, m_setup.layout, [this] { reload(); });
-    QList<QAction*> commands;
-    if (m_tools)
-        for (QAction* a : m_tools->actions()) {
-            if (a->isSeparator())
-                break;
-            commands << a;
+    if (m_setup.popupMenu) {
+        // The grid's pop-up menu: the window's commands, then the column layout entries.
+        QMenu* menu = AttachGridLayoutMenu(m_grid, m_db, m_setup.layout, [this] { reload(); });
+        QList<QAction*> commands;
+        if (m_tools)
+            for (QAction* a : m_tools->actions()) {
+                if (a->isSeparator())
+                    break;
+                commands << a;
+            }
+        if (!commands.isEmpty()) {
+            QAction* first = menu->actions().value(0);
+            menu->insertActions(first, commands);
+            menu->insertSeparator(first);
         }
-    if (!commands.isEmpty()) {
-        QAction* first = menu->actions().value(0);
-        menu->insertActions(first, commands);
-        menu->insertSeparator(first);
     }
 
     try {

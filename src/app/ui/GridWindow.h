@@ -43,6 +43,9 @@ public:
         QSize size;
         QString countLabel = QStringLiteral("LabelCount");
         bool toolBar = true;
+        // The grid's pop-up menu: the window's commands and the column layout entries. Off for
+        // windows with a menu of their own.
+        bool popupMenu = true;
     };
 
     ~GridWindow() override;
