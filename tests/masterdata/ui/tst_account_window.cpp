@@ -1,5 +1,6 @@
 #include "ScriptedPrompter.h"
 #include "TestDb.h"
+#include "WindowTest.h"
 #include "app/IniFile.h"
 #include "app/Session.h"
 #include "app/ui/CommandRegistry.h"
@@ -22,35 +23,15 @@
 
 void RegisterCustAccountCommands();
 
-namespace {
-template <typename T> T* child(QWidget* w, const char* name)
-{
-    T* c = w->findChild<T*>(QLatin1String(name));
-    if (!c)
-        qFatal("no child %s", name);
-    return c;
-}
+using WindowTest::closeAll;
+using WindowTest::flushDeletes;
 
+namespace {
 QLineEdit* edit(QWidget* w, const char* name)
 {
     return child<QLineEdit>(w, name);
 }
 
-void flushDeletes()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-void closeAll()
-{
-    QList<QPointer<QWidget>> open;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (qobject_cast<QDialog*>(w))
-            open << w;
-    for (const QPointer<QWidget>& w : std::as_const(open))
-        delete w.data();
-    flushDeletes();
-}
 } // namespace
 
 class TestAccountWindow : public QObject {
