@@ -213,7 +213,7 @@ void GridWindow::reload(const QVariant& select)
         Prompter::instance().error(this, e.message());
     }
     // The row asked for, else the row that was current, else the row at the same place.
-    if (!selectKey(select) && !selectKey(current)) {
+    if (!selectKey(select, true) && !selectKey(current, false)) {
         const int rows = m_grid->rowCount();
         if (rows > 0)
             m_grid->setCurrentRow(qBound(0, oldRow, rows - 1));
@@ -223,7 +223,7 @@ void GridWindow::reload(const QVariant& select)
     afterReload();
 }
 
-bool GridWindow::selectKey(const QVariant& key)
+bool GridWindow::selectKey(const QVariant& key, bool)
 {
     const QString wanted = keyText(key);
     if (wanted.isEmpty() || m_setup.keyField.isEmpty())

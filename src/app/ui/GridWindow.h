@@ -76,6 +76,10 @@ protected:
     virtual void rowAction() { }
     // After each reload (a detail grid, sums).
     virtual void afterReload() { }
+    // Makes the row with that key current; false when it is not listed. `asked`: the key was asked
+    // for (an editor saved it), not merely the row current before. By default the grid reads on
+    // until the row turns up.
+    virtual bool selectKey(const QVariant& key, bool asked);
 
     // Tool bar entries. A command is the main window's: enabled as it is, run through it.
     QAction* addCommand(const char* name, const QString& text, const QString& glyph, AppIcons::Group group);
@@ -115,7 +119,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    bool selectKey(const QVariant& key);
     void publishTarget();
 
     Database m_db;

@@ -12,6 +12,7 @@
 #include "bills/ui/TFrmScanBill.h"
 #include "masterdata/TdmAccount.h"
 #include "masterdata/TdmCustom.h"
+#include "masterdata/TdmGoods.h"
 #include "money/TdmCost.h"
 #include "money/TdmRCash.h"
 
@@ -58,6 +59,8 @@ class TestListFrame : public QObject {
             AccountRecord a;
             a.name = QStringLiteral("账户") + n;
             TdmAccount(db()).save(a);
+            ExecSql(db(), QStringLiteral("insert into tGoods (goodscode, goodsname) values (?, ?)"),
+                { QStringLiteral("G00") + n, QStringLiteral("货品") + n });
             ExecSql(db(), QStringLiteral("insert into tCustom (custcode, custname) values (?, ?)"),
                 { QStringLiteral("KH00") + n, QStringLiteral("客户") + n });
             ExecSql(db(),
@@ -121,6 +124,10 @@ private slots:
                                          CustomFilter f;
                                          return TdmCustom(d).count(f);
                                      });
+        QTest::newRow("goods") << "SetGoods"
+                               << "StatusLabel" << std::function<int(const Database&)>([](const Database& d) {
+                                      return TdmGoods(d).countList({});
+                                  });
         QTest::newRow("bill query") << "AllBill"
                                     << "StatusLabel" << std::function<int(const Database&)>([=](const Database& d) {
                                            TdmBillBrowse::Filter f;
