@@ -12,3 +12,10 @@ public:
 private:
     QString m_message;
 };
+
+// A business rule refused the operation (a record still in use, a tree edit not allowed): the
+// window shows it as a hint ("提示"), not as a failure.
+class DbRefusal : public DbError {
+public:
+    using DbError::DbError;
+};

@@ -1,25 +1,21 @@
 #include "bills/TdmBillBrowse.h"
 
+#include "app/ListFilter.h"
+
 QString TdmBillBrowse::where(const Filter& f, QVariantList* params) const
 {
     QString w = QStringLiteral(" where adddate >= ? and adddate <= ?");
-    *params << f.from << f.to;
+    *params << ListFilter::dateParam(f.from) << ListFilter::dateParam(f.to);
     if (!f.depot.isEmpty()) {
         w += QStringLiteral(" and depotname = ?");
         *params << f.depot;
     }
-    if (!f.partner.isEmpty()) {
-        w += QStringLiteral(" and custname %1 ?").arg(m_db.likeOp());
-        *params << QStringLiteral("%") + f.partner + QStringLiteral("%");
-    }
+    w += ListFilter::contains(m_db, QStringLiteral("custname"), f.partner, params);
     if (!f.kindName.isEmpty()) {
         w += QStringLiteral(" and billtype = ?");
         *params << f.kindName;
     }
-    if (!f.billcode.isEmpty()) {
-        w += QStringLiteral(" and billcode %1 ?").arg(m_db.likeOp());
-        *params << QStringLiteral("%") + f.billcode + QStringLiteral("%");
-    }
+    w += ListFilter::contains(m_db, QStringLiteral("billcode"), f.billcode, params);
     if (!f.user.isEmpty()) {
         w += QStringLiteral(" and \"user\" = ?");
         *params << f.user;

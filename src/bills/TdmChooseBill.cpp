@@ -1,5 +1,6 @@
 #include "bills/TdmChooseBill.h"
 
+#include "app/ListFilter.h"
 #include "bills/StockValue.h"
 #include "bills/TdmBill.h"
 
@@ -15,30 +16,37 @@ double dbl(const QVariant& v)
 }
 } // namespace
 
-QSqlQuery TdmChooseBill::OpenOrders(const Filter& f) const
+QString TdmChooseBill::ordersSql(const Filter& f, QVariantList* params) const
 {
     QString conditions;
-    QVariantList params { f.from, f.to, f.kindName };
+    *params = { ListFilter::dateParam(f.from), ListFilter::dateParam(f.to), f.kindName };
     if (!f.depot.isEmpty()) {
         conditions += QStringLiteral(" and depotname = ?");
-        params << f.depot;
+        *params << f.depot;
     }
-    if (!f.partner.isEmpty()) {
-        conditions += QStringLiteral(" and custname %1 ?").arg(m_db.likeOp());
-        params << QStringLiteral("%") + f.partner + QStringLiteral("%");
-    }
+    conditions += ListFilter::contains(m_db, QStringLiteral("custname"), f.partner, params);
     if (!f.user.isEmpty()) {
         conditions += QStringLiteral(" and \"user\" = ?");
-        params << f.user;
+        *params << f.user;
     }
-    return OpenSql(m_db,
-        QStringLiteral("select * from (select adddate, billcode, custname, \"memo\", \"user\", maker, depotname, "
-                       "billtype, sum(tnum - fnum) as wnum from vChooseBill "
-                       "where adddate >= ? and adddate <= ? and billtype = ?%1 "
-                       "group by adddate, billcode, custname, \"memo\", \"user\", maker, depotname, billtype) a "
-                       "where wnum > %2 order by adddate, billcode")
-            .arg(conditions, kOpen),
-        params);
+    return QStringLiteral("select * from (select adddate, billcode, custname, \"memo\", \"user\", maker, depotname, "
+                          "billtype, sum(tnum - fnum) as wnum from vChooseBill "
+                          "where adddate >= ? and adddate <= ? and billtype = ?%1 "
+                          "group by adddate, billcode, custname, \"memo\", \"user\", maker, depotname, billtype) a "
+                          "where wnum > %2")
+        .arg(conditions, kOpen);
+}
+
+QSqlQuery TdmChooseBill::OpenOrders(const Filter& f) const
+{
+    QVariantList params;
+    return OpenSql(m_db, ordersSql(f, &params) + QStringLiteral(" order by adddate, billcode"), params);
+}
+
+int TdmChooseBill::CountOrders(const Filter& f) const
+{
+    QVariantList params;
+    return ListFilter::countOf(m_db, ordersSql(f, &params), params);
 }
 
 QSqlQuery TdmChooseBill::OpenOrderLines(const QString& orderCode) const

@@ -30,6 +30,7 @@ public:
     // The orders with anything still to deliver: adddate, billcode, custname, memo, user, maker,
     // depotname, billtype and wnum, the sum of what is open; by date and number.
     QSqlQuery OpenOrders(const Filter& filter) const;
+    int CountOrders(const Filter& filter) const;
     // The open lines of an order: every column of vChooseBill and wnum = tnum - fnum, in line order.
     QSqlQuery OpenOrderLines(const QString& orderCode) const;
 
@@ -52,5 +53,7 @@ public:
     static void SplitUnits(double number, double conversion, double* big, double* small);
 
 private:
+    QString ordersSql(const Filter& filter, QVariantList* params) const;
+
     Database m_db;
 };

@@ -10,9 +10,9 @@ class QSqlQuery;
 
 // A master record that bills, stock or other records still name, so it is not deleted. The
 // window shows it as a hint ("提示"), not as a failure.
-class RecordInUse : public DbError {
+class RecordInUse : public DbRefusal {
 public:
-    using DbError::DbError;
+    using DbRefusal::DbRefusal;
 };
 
 // One kind of record that may name a master record: a condition over the master row (by the

@@ -1,5 +1,6 @@
 #include "masterdata/TdmAccount.h"
 
+#include "app/ChangeNotifier.h"
 #include "app/DbError.h"
 #include "masterdata/RecordInUse.h"
 #include "app/ValueChecks.h"
@@ -65,6 +66,7 @@ qint64 TdmAccount::save(const AccountRecord& r) const
             throw DbError(QStringLiteral("要修改的账户已不存在"));
     }
     tr.commit();
+    ChangeNotifier::announce(QStringLiteral("tAccount"), id);
     return id;
 }
 
@@ -105,6 +107,7 @@ void TdmAccount::remove(qint64 id) const
         throw RecordInUse(refusal);
     ExecSql(m_db, QStringLiteral("delete from tAccount where id = ?"), { id });
     tr.commit();
+    ChangeNotifier::announce(QStringLiteral("tAccount"), id);
 }
 
 std::optional<Money> TdmAccount::amountFromText(const QString& text)

@@ -1,7 +1,9 @@
 #include "masterdata/TdmCustom.h"
 
 #include "app/ColumnSizes.h"
+#include "app/ChangeNotifier.h"
 #include "app/DbError.h"
+#include "app/ListFilter.h"
 #include "app/ListRoutines.h"
 #include "app/Numbering.h"
 #include "masterdata/RecordInUse.h"
@@ -56,16 +58,6 @@ QVariantList textValues(const CustomRecord& r)
         t(r.editor) };
 }
 
-// A like pattern that finds the text anywhere, its own % and _ taken literally (escape "\").
-QString containsPattern(const QString& text)
-{
-    QString escaped = text;
-    escaped.replace(u'\\', QStringLiteral("\\\\"))
-        .replace(u'%', QStringLiteral("\\%"))
-        .replace(u'_', QStringLiteral("\\_"));
-    return u'%' + escaped + u'%';
-}
-
 QString str(const QSqlRecord& rec, const char* field)
 {
     return rec.value(QLatin1String(field)).toString().trimmed();
@@ -73,23 +65,31 @@ QString str(const QSqlRecord& rec, const char* field)
 
 } // namespace
 
-QSqlQuery TdmCustom::openList(const CustomFilter& filter) const
+QString TdmCustom::listSql(const CustomFilter& filter, QVariantList* params) const
 {
     QString sql = QStringLiteral("select * from tCustom where custname is not null");
-    QVariantList params;
     if (!filter.searchField.isEmpty() && !filter.searchText.isEmpty()) {
         if (!isCustomColumn(filter.searchField))
             throw DbError(QStringLiteral("往来单位没有“%1”这一列，不能按它查询").arg(filter.searchField));
-        sql += QStringLiteral(" and %1 %2 ? escape '\\'")
-                   .arg(m_db.asText(ColumnSql(filter.searchField)), m_db.likeOp());
-        params << containsPattern(filter.searchText);
+        sql += ListFilter::contains(m_db, m_db.asText(ColumnSql(filter.searchField)), filter.searchText, params);
     }
     if (!filter.typeCode.isEmpty()) {
-        sql += QStringLiteral(" and typecode like ?");
-        params << filter.typeCode + u'%';
+        sql += QStringLiteral(" and typecode like ? escape '\\'");
+        *params << ListFilter::prefixPattern(filter.typeCode);
     }
-    sql += QStringLiteral(" order by id");
-    return OpenSql(m_db, sql, params);
+    return sql;
+}
+
+QSqlQuery TdmCustom::openList(const CustomFilter& filter) const
+{
+    QVariantList params;
+    return OpenSql(m_db, listSql(filter, &params) + QStringLiteral(" order by id"), params);
+}
+
+int TdmCustom::count(const CustomFilter& filter) const
+{
+    QVariantList params;
+    return ListFilter::countOf(m_db, listSql(filter, &params), params);
 }
 
 QStringList TdmCustom::searchTitles() const
@@ -238,6 +238,7 @@ qint64 TdmCustom::save(const CustomRecord& record) const
             throw DbError(QStringLiteral("要修改的往来单位已不存在"));
     }
     tr.commit();
+    ChangeNotifier::announce(QStringLiteral("tCustom"), id);
     return id;
 }
 

@@ -60,6 +60,7 @@ public:
 
     // The partners with a name that pass the filter, in id order (every column).
     QSqlQuery openList(const CustomFilter& filter) const;
+    int count(const CustomFilter& filter) const;
     // The titles offered for the search column: the "cust" layout's rows in display order.
     QStringList searchTitles() const;
     // The column behind a title of the "cust" layout; empty when there is none.
@@ -98,5 +99,7 @@ public:
     static QString checkMessage(Check check);
 
 private:
+    QString listSql(const CustomFilter& filter, QVariantList* params) const;
+
     Database m_db;
 };

@@ -1,6 +1,7 @@
 #include "masterdata/TdmGoods.h"
 
 #include "app/DbError.h"
+#include "app/ListFilter.h"
 #include "app/ListRoutines.h"
 #include "app/Money.h"
 #include "app/Numbering.h"
@@ -72,13 +73,14 @@ QString TdmGoods::listSql(const ListFilter& filter, QVariantList* params, bool c
     const QString column = filter.searchField.isEmpty() ? QString() : searchColumnSql(filter.searchField);
     // An emptied search box shows every goods again, those with an empty column included.
     if (!column.isEmpty() && !filter.searchText.isEmpty()) {
-        sql += QStringLiteral(" and %1 %2 ?").arg(m_db.isPostgres() ? m_db.asText(column) : column, m_db.likeOp());
-        params->append(QStringLiteral("%") + filter.searchText + QStringLiteral("%"));
+        // A typed % or _ matches itself.
+        sql += ::ListFilter::contains(
+            m_db, m_db.isPostgres() ? m_db.asText(column) : column, filter.searchText, params);
     }
     if (filter.byCategory && !filter.typeCode.isEmpty()) {
         if (m_db.isPostgres()) {
-            sql += QStringLiteral(" and typecode like ?");
-            params->append(filter.typeCode + QStringLiteral("%"));
+            sql += QStringLiteral(" and typecode like ? escape '\\'");
+            params->append(::ListFilter::prefixPattern(filter.typeCode));
         } else {
             // SQLite's like ignores case and so cannot use the index on typecode; a range can.
             sql += QStringLiteral(" and typecode >= ? and typecode < ?");

@@ -4,7 +4,7 @@
 
 // A category edit the tree's rules do not allow (the root, a full level, a code in use). The
 // window shows it as a hint, not as a failure.
-class TreeRefusal : public DbError {
+class TreeRefusal : public DbRefusal {
 public:
-    using DbError::DbError;
+    using DbRefusal::DbRefusal;
 };

@@ -1,45 +1,36 @@
 #include "money/TdmCost.h"
 
 #include "app/ColumnSizes.h"
+#include "app/ChangeNotifier.h"
 #include "app/DbError.h"
+#include "app/ListFilter.h"
 #include "app/Numbering.h"
 #include "app/ValueChecks.h"
 
-namespace {
-
-// A like pattern that finds the text anywhere, its own % and _ taken literally (escape "\").
-QString containsPattern(const QString& text)
-{
-    QString escaped = text;
-    escaped.replace(u'\\', QStringLiteral("\\\\"))
-        .replace(u'%', QStringLiteral("\\%"))
-        .replace(u'_', QStringLiteral("\\_"));
-    return u'%' + escaped + u'%';
-}
-
-QVariant dateParam(const QDate& d)
-{
-    return d.isValid() ? QVariant(d) : QVariant(QMetaType(QMetaType::QDate));
-}
-
-} // namespace
+using ListFilter::dateParam;
 
 QString TdmCost::newNumber(QDate day) const
 {
     return NewDocNumber(m_db, QStringLiteral("CC"), QStringLiteral("tCost"), QStringLiteral("billcode"), day);
 }
 
+QString TdmCost::listSql(const CostFilter& filter, QVariantList* params) const
+{
+    *params = { dateParam(filter.from), dateParam(filter.to) };
+    return QStringLiteral("select * from tCost where adddate >= ? and adddate <= ?")
+        + ListFilter::contains(m_db, QStringLiteral("custname"), filter.partner.trimmed(), params);
+}
+
 QSqlQuery TdmCost::openList(const CostFilter& filter) const
 {
-    QString sql = QStringLiteral("select * from tCost where adddate >= ? and adddate <= ?");
-    QVariantList params { dateParam(filter.from), dateParam(filter.to) };
-    const QString partner = filter.partner.trimmed();
-    if (!partner.isEmpty()) {
-        sql += QStringLiteral(" and custname %1 ? escape '\\'").arg(m_db.likeOp());
-        params << containsPattern(partner);
-    }
-    sql += QStringLiteral(" order by adddate, billcode");
-    return OpenSql(m_db, sql, params);
+    QVariantList params;
+    return OpenSql(m_db, listSql(filter, &params) + QStringLiteral(" order by adddate, billcode"), params);
+}
+
+int TdmCost::count(const CostFilter& filter) const
+{
+    QVariantList params;
+    return ListFilter::countOf(m_db, listSql(filter, &params), params);
 }
 
 std::optional<CostRecord> TdmCost::load(const QString& billcode) const
@@ -127,7 +118,7 @@ QString TdmCost::save(const CostInput& input, bool isNew) const
         values);
     ValueChecks::CheckText(QStringLiteral("tCost"), QStringLiteral("billcode"), code,
         ColumnSizes::Caption(QStringLiteral("tCost"), QStringLiteral("billcode")));
-    return RetryTransaction(m_db, [&](Transaction& tr) {
+    const QString saved = RetryTransaction(m_db, [&](Transaction& tr) {
         if (isNew)
             insertNumbered(code, values);
         else {
@@ -141,6 +132,8 @@ QString TdmCost::save(const CostInput& input, bool isNew) const
         tr.commit();
         return code;
     });
+    ChangeNotifier::announce(QStringLiteral("tCost"), saved);
+    return saved;
 }
 
 void TdmCost::insertNumbered(QString& code, const QVariantList& values) const
@@ -182,10 +175,12 @@ void TdmCost::insertNumbered(QString& code, const QVariantList& values) const
 
 bool TdmCost::remove(const QString& billcode) const
 {
-    return RetryTransaction(m_db, [&](Transaction& tr) {
-        const bool removed
+    const bool removed = RetryTransaction(m_db, [&](Transaction& tr) {
+        const bool gone
             = ExecSql(m_db, QStringLiteral("delete from tCost where billcode = ?"), { billcode.trimmed() }) > 0;
         tr.commit();
-        return removed;
+        return gone;
     });
+    ChangeNotifier::announce(QStringLiteral("tCost"), billcode.trimmed());
+    return removed;
 }

@@ -55,6 +55,8 @@ public:
     // The adjustments dated from..to (both included) whose partner name contains the filter's
     // text, by date and number (every column of tCost).
     QSqlQuery openList(const CostFilter& filter) const;
+    // The number of rows openList gives.
+    int count(const CostFilter& filter) const;
     std::optional<CostRecord> load(const QString& billcode) const;
 
     // The checks of a save in order: partner, both amount boxes exactly "0" ("0.00" with "0"
@@ -76,6 +78,7 @@ public:
 
 private:
     void insertNumbered(QString& code, const QVariantList& values) const;
+    QString listSql(const CostFilter& filter, QVariantList* params) const;
 
     Database m_db;
 };

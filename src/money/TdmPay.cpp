@@ -1,6 +1,8 @@
 #include "money/TdmPay.h"
 
+#include "app/ChangeNotifier.h"
 #include "app/DbError.h"
+#include "app/ListFilter.h"
 #include "app/Numbering.h"
 #include "app/TextRoutines.h"
 #include "app/ValueChecks.h"
@@ -104,10 +106,7 @@ PayHeader trimmed(const PayHeader& h)
     return t;
 }
 
-QVariant dateParam(const QDate& d)
-{
-    return d.isValid() ? QVariant(d) : QVariant(QMetaType(QMetaType::QDate));
-}
+using ListFilter::dateParam;
 
 // A date bound on a statement of our own: SQLite keeps dates as ISO text.
 QVariant dateParam(const Database& db, const QDate& d)
@@ -451,6 +450,7 @@ TdmPay::SaveResult TdmPay::SaveNewPayment(PayDocument& doc) const
         insertLines(h.billcode, doc.lines);
         tr.commit();
     });
+    ChangeNotifier::announce(QStringLiteral("tPay"), h.billcode);
     doc.header.billcode = h.billcode;
     result.billcode = h.billcode;
     return result;
@@ -475,6 +475,7 @@ void TdmPay::SavePaymentChanges(const PayDocument& doc) const
         insertLines(h.billcode, doc.lines);
         tr.commit();
     });
+    ChangeNotifier::announce(QStringLiteral("tPay"), h.billcode);
 }
 
 bool TdmPay::DeletePayment(const QString& billcode) const
@@ -482,13 +483,16 @@ bool TdmPay::DeletePayment(const QString& billcode) const
     const QString code = billcode.trimmed();
     if (code.isEmpty())
         return false;
-    return RetryTransaction(m_db, [&](Transaction& tr) {
+    const bool removed = RetryTransaction(m_db, [&](Transaction& tr) {
         if (ExecSql(m_db, QStringLiteral("delete from tPay where billcode = ?"), { code }) < 1)
             return false;
         ExecSql(m_db, QStringLiteral("delete from tPayDetail where billcode = ?"), { code });
         tr.commit();
         return true;
     });
+    if (removed)
+        ChangeNotifier::announce(QStringLiteral("tPay"), code);
+    return removed;
 }
 
 QString TdmPay::RecordBillPayment(const BillPayment& p) const

@@ -1,23 +1,8 @@
 #include "money/TdmRCash.h"
 
-namespace {
+#include "app/ListFilter.h"
 
-// A like pattern that finds the text anywhere, its own % and _ taken literally (escape "\").
-QString containsPattern(const QString& text)
-{
-    QString escaped = text;
-    escaped.replace(u'\\', QStringLiteral("\\\\"))
-        .replace(u'%', QStringLiteral("\\%"))
-        .replace(u'_', QStringLiteral("\\_"));
-    return u'%' + escaped + u'%';
-}
-
-QVariant dateParam(const QDate& d)
-{
-    return d.isValid() ? QVariant(d) : QVariant(QMetaType(QMetaType::QDate));
-}
-
-} // namespace
+using ListFilter::dateParam;
 
 QString TdmRCash::listSql(const CashFilter& filter, QVariantList* params) const
 {
@@ -29,11 +14,7 @@ QString TdmRCash::listSql(const CashFilter& filter, QVariantList* params) const
         where += QStringLiteral(" and substr(billcode, 1, 2) = ?");
         *params << (type == QStringLiteral("付款") ? QStringLiteral("FK") : QStringLiteral("SK"));
     }
-    const QString partner = filter.partner.trimmed();
-    if (!partner.isEmpty()) {
-        where += QStringLiteral(" and custname %1 ? escape '\\'").arg(m_db.likeOp());
-        *params << containsPattern(partner);
-    }
+    where += ListFilter::contains(m_db, QStringLiteral("custname"), filter.partner.trimmed(), params);
     return QStringLiteral("select billcode, adddate, maker, custname, account, cashtype, \"memo\", \"user\", "
                           "%1 as tmon, "
                           "case when substr(billcode, 1, 2) = 'FK' then '付款' else '收款' end as billtype "
@@ -52,8 +33,7 @@ QSqlQuery TdmRCash::openList(const CashFilter& filter) const
 int TdmRCash::count(const CashFilter& filter) const
 {
     QVariantList params;
-    const QString sql = QStringLiteral("select count(*) from (%1) x").arg(listSql(filter, &params));
-    return ScalarSql(m_db, sql, params, 0).toInt();
+    return ListFilter::countOf(m_db, listSql(filter, &params), params);
 }
 
 QString TdmRCash::editActionName(const QString& billcode)

@@ -1,5 +1,6 @@
 #include "app/ui/FindAction.h"
 
+#include "app/ui/CommandRegistry.h"
 #include "app/ui/TFrmMain.h"
 
 #include <QAction>
@@ -26,4 +27,15 @@ bool RunAction(const QString& name)
         return false;
     a->trigger();
     return true;
+}
+
+bool RunCommand(const QString& name, QWidget* caller)
+{
+    if (QAction* a = FindAction(name)) {
+        if (!a->isEnabled())
+            return false;
+        a->trigger();
+        return true;
+    }
+    return CommandRegistry::run(name, caller);
 }

@@ -1,12 +1,12 @@
 #include "app/DbError.h"
 #include "app/Session.h"
 #include "app/ui/CommandRegistry.h"
+#include "app/ui/CommandTarget.h"
 #include "app/ui/DeleteConfirm.h"
 #include "app/ui/Prompter.h"
 #include "app/ui/WindowHost.h"
 #include "bills/TdmBill.h"
 #include "bills/TdmBillType.h"
-#include "bills/ui/CurrentBill.h"
 #include "bills/ui/TFrmAddBill.h"
 #include "bills/ui/TFrmBillType.h"
 
@@ -35,7 +35,7 @@ void openEditor(QWidget* main, const QString& kindName, bool isNew)
             return;
         QString code;
         if (!isNew) {
-            code = CurrentBill::get();
+            code = CommandTarget::text(CommandTarget::Bill);
             if (code.isEmpty() || !TdmBill(Session::current().db).Header(code))
                 return;
         }
@@ -47,7 +47,7 @@ void openEditor(QWidget* main, const QString& kindName, bool isNew)
 
 void deleteBill(QWidget* main)
 {
-    const QString code = CurrentBill::get();
+    const QString code = CommandTarget::text(CommandTarget::Bill);
     if (code.isEmpty())
         return;
     try {

@@ -1,9 +1,12 @@
 #include "app/DbError.h"
 #include "app/Session.h"
 #include "app/ui/CommandRegistry.h"
+#include "app/ui/CommandTarget.h"
+#include "app/ui/DeleteConfirm.h"
 #include "app/ui/Pickers.h"
 #include "app/ui/Prompter.h"
 #include "app/ui/WindowHost.h"
+#include "masterdata/TdmAccount.h"
 #include "masterdata/ui/TFrmAddAccount.h"
 #include "masterdata/ui/TFrmSetAccount.h"
 #include "masterdata/ui/TFrmSetCust.h"
@@ -33,21 +36,18 @@ void RegisterCustAccountCommands()
     CommandRegistry::add(QStringLiteral("SetAccount"), [](QWidget* mainWindow) {
         guarded(mainWindow, [&] { WindowHost::open(new TFrmSetAccount(Session::current().db, mainWindow)); });
     });
-    // The account commands work on the open account list; a new account can also be entered
-    // without it.
+    // EditAccount and DelAccount work on the account a list made current; AddAccount needs none.
     CommandRegistry::add(QStringLiteral("AddAccount"), [](QWidget* mainWindow) {
-        if (TFrmSetAccount* list = TFrmSetAccount::current()) {
-            list->AddAccountExecute();
-            return;
-        }
         guarded(mainWindow, [&] { WindowHost::open(new TFrmAddAccount(Session::current().db, 0, mainWindow)); });
     });
-    CommandRegistry::add(QStringLiteral("EditAccount"), [](QWidget*) {
-        if (TFrmSetAccount* list = TFrmSetAccount::current())
-            list->EditAccountExecute();
+    CommandRegistry::add(QStringLiteral("EditAccount"), [](QWidget* mainWindow) {
+        const qint64 id = CommandTarget::get(CommandTarget::Account).toLongLong();
+        if (id > 0)
+            guarded(mainWindow, [&] { WindowHost::open(new TFrmAddAccount(Session::current().db, id, mainWindow)); });
     });
-    CommandRegistry::add(QStringLiteral("DelAccount"), [](QWidget*) {
-        if (TFrmSetAccount* list = TFrmSetAccount::current())
-            list->DelAccountExecute();
+    CommandRegistry::add(QStringLiteral("DelAccount"), [](QWidget* mainWindow) {
+        const qint64 id = CommandTarget::get(CommandTarget::Account).toLongLong();
+        if (id > 0 && ConfirmDelete(mainWindow))
+            guarded(mainWindow, [&] { TdmAccount(Session::current().db).remove(id); });
     });
 }

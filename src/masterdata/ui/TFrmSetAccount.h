@@ -1,43 +1,21 @@
 #pragma once
 
+#include "app/ui/GridWindow.h"
 #include "masterdata/TdmAccount.h"
 
-#include <QDialog>
-
-class DataGrid;
-class QAction;
-class QLabel;
-
-// "账户管理": the list of money accounts.
-class TFrmSetAccount : public QDialog {
+// "账户管理": the list of money accounts. Adding, editing and deleting are the main window's
+// commands AddAccount, EditAccount and DelAccount, run on the current row.
+class TFrmSetAccount : public GridWindow {
     Q_OBJECT
 
 public:
     explicit TFrmSetAccount(const Database& db, QWidget* parent = nullptr);
-    ~TFrmSetAccount() override;
 
-    // The account list that is open, if any: the main commands AddAccount, EditAccount and
-    // DelAccount work on it.
-    static TFrmSetAccount* current();
-
-    DataGrid* grid() const { return m_grid; }
-    // Re-reads the accounts and makes the one with that id current (0: keep the row).
-    void reload(qint64 selectId = 0);
-
-public slots:
-    void AddAccountExecute();
-    void EditAccountExecute();
-    void DelAccountExecute();
-    void FieldShowExecute();
-    void SaveFieldExecute();
-    void ExcelExecute();
-    void PrintExecute();
+protected:
+    QSqlQuery query() override { return m_dm.openList(); }
+    int count() override { return m_dm.count(); }
+    void rowAction() override { runCommand(QStringLiteral("EditAccount")); }
 
 private:
-    qint64 currentId() const;
-
-    Database m_db;
     TdmAccount m_dm;
-    DataGrid* m_grid = nullptr;
-    QLabel* m_count = nullptr;
 };

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "app/ui/GridWindow.h"
 #include "masterdata/TdmCustom.h"
 
-#include <QDialog>
 #include <functional>
 
 class DataGrid;
@@ -16,17 +16,13 @@ class QTreeWidgetItem;
 
 // "往来单位信息": the partner list with its category tree, and the partner picker of the windows
 // that need a partner's name.
-class TFrmSetCust : public QDialog {
+class TFrmSetCust : public GridWindow {
     Q_OBJECT
 
 public:
     using Picked = std::function<void(const QString& custName)>;
 
     explicit TFrmSetCust(const Database& db, QWidget* parent = nullptr);
-    ~TFrmSetCust() override;
-
-    // The partner list that is open, if any (the editor takes its category from it).
-    static TFrmSetCust* current();
     // Opens the list in pick mode for a caller: the chosen partner's name goes to `picked`.
     static void OpenPicker(QWidget* caller, const QString& callerName, Picked picked);
 
@@ -34,14 +30,10 @@ public:
     void setCaller(const QString& callerName, Picked picked);
     QString callerName() const { return m_callerName; }
 
-    DataGrid* grid() const { return m_grid; }
     const CustomFilter& filter() const { return m_filter; }
     // The category of the selected tree node; both empty when the root or nothing is selected.
     QString selectedTypeCode() const { return m_typeCode; }
     QString selectedTypeName() const { return m_typeName; }
-    // Re-reads the list with the present filter and makes the row with that id current (0: keep
-    // the row).
-    void reload(qint64 selectId = 0);
     // The ids of the listed partners in the order shown.
     QList<qint64> listedIds() const;
 
@@ -50,12 +42,13 @@ public slots:
     void EditCustExecute();
     void DelCustExecute();
     void SelectCustExecute();
-    void FieldShowExecute();
-    void SaveFieldExecute();
-    void ExcelExecute();
-    void PrintExecute();
     void SelectAllExecute();
     void ChangeTypeExecute();
+
+protected:
+    QSqlQuery query() override { return m_dm.openList(m_filter); }
+    int count() override { return m_dm.count(m_filter); }
+    void rowAction() override;
 
 private:
     void treeClicked(QTreeWidgetItem* item);
@@ -64,7 +57,6 @@ private:
     void loadTree();
     qint64 currentId() const;
 
-    Database m_db;
     TdmCustom m_dm;
     CustomFilter m_filter;
     QString m_typeCode;
@@ -73,10 +65,8 @@ private:
     Picked m_picked;
 
     QTreeWidget* TreeView1 = nullptr;
-    DataGrid* m_grid = nullptr;
     QComboBox* ComboKey = nullptr;
     QLineEdit* EditKey = nullptr;
-    QLabel* m_count = nullptr;
     QAction* SelectCust = nullptr;
     QMenu* PopupMenu1 = nullptr;
 };

@@ -1,13 +1,12 @@
 #include "app/DbError.h"
 #include "app/Session.h"
 #include "app/ui/CommandRegistry.h"
+#include "app/ui/CommandTarget.h"
 #include "app/ui/DeleteConfirm.h"
 #include "app/ui/Prompter.h"
 #include "app/ui/WindowHost.h"
 #include "money/TdmCost.h"
 #include "money/TdmPay.h"
-#include "money/ui/CurrentCost.h"
-#include "money/ui/CurrentPayment.h"
 #include "money/ui/TFrmAddCost.h"
 #include "money/ui/TFrmRCash.h"
 #include "money/ui/TFrmRCost.h"
@@ -23,23 +22,16 @@ template <typename Open> void guarded(QWidget* mainWindow, Open open)
     }
 }
 
-// A receipt or payment window; the receipts-and-payments list, when open, shows what it saves.
+// A receipt or payment window; open lists read what it saves from the change notices.
 void openPay(QWidget* mainWindow, int sign, const QString& billcode)
 {
-    guarded(mainWindow, [&] {
-        auto* w = new TfrmAddPay(Session::current().db, sign, billcode, mainWindow);
-        QObject::connect(w, &TfrmAddPay::saved, [](const QString& code) {
-            if (TFrmRCash* list = TFrmRCash::current())
-                list->reload(code);
-        });
-        WindowHost::open(w);
-    });
+    guarded(mainWindow, [&] { WindowHost::open(new TfrmAddPay(Session::current().db, sign, billcode, mainWindow)); });
 }
 
 // Edit commands open the current document of the list in the kind of its number.
 void editPay(QWidget* mainWindow, int defaultSign)
 {
-    const QString code = CurrentPayment::get().trimmed();
+    const QString code = CommandTarget::text(CommandTarget::Payment);
     if (code.isEmpty())
         return;
     const int sign = TdmPay::signOfNumber(code);
@@ -49,10 +41,10 @@ void editPay(QWidget* mainWindow, int defaultSign)
 // Deletes the current document of the list, header and lines together, without asking.
 void deletePay(QWidget* mainWindow)
 {
-    const QString code = CurrentPayment::get().trimmed();
+    const QString code = CommandTarget::text(CommandTarget::Payment);
     if (code.isEmpty())
         return;
-    QWidget* parent = TFrmRCash::current() ? static_cast<QWidget*>(TFrmRCash::current()) : mainWindow;
+    QWidget* parent = mainWindow;
     bool removed = false;
     try {
         removed = TdmPay(Session::current().db).DeletePayment(code);
@@ -64,20 +56,11 @@ void deletePay(QWidget* mainWindow)
         return;
     }
     Prompter::instance().inform(parent, QStringLiteral("删除成功！"));
-    if (TFrmRCash* list = TFrmRCash::current())
-        list->reload();
 }
 
 void openCostEditor(QWidget* mainWindow, const QString& billcode)
 {
-    guarded(mainWindow, [&] {
-        auto* editor = new TFrmAddCost(Session::current().db, billcode, mainWindow);
-        QObject::connect(editor, &TFrmAddCost::saved, [](const QString& code) {
-            if (TFrmRCost* list = TFrmRCost::current())
-                list->reload(code);
-        });
-        WindowHost::open(editor);
-    });
+    guarded(mainWindow, [&] { WindowHost::open(new TFrmAddCost(Session::current().db, billcode, mainWindow)); });
 }
 } // namespace
 
@@ -95,25 +78,15 @@ void RegisterMoneyCommands()
 
     CommandRegistry::add(QStringLiteral("RCost"),
         [](QWidget* m) { guarded(m, [&] { WindowHost::open(new TFrmRCost(Session::current().db, m)); }); });
-    // The adjustment commands work on the open list; a new adjustment and one named by a
-    // receipt line can also be edited without it.
-    CommandRegistry::add(QStringLiteral("AddCost"), [](QWidget* m) {
-        if (TFrmRCost* list = TFrmRCost::current())
-            list->AddCostExecute();
-        else
-            openCostEditor(m, QString());
-    });
+    // The adjustment commands work on the adjustment a list (or a receipt line) made current.
+    CommandRegistry::add(QStringLiteral("AddCost"), [](QWidget* m) { openCostEditor(m, QString()); });
     CommandRegistry::add(QStringLiteral("EditCost"), [](QWidget* m) {
-        const QString code = CurrentCost::get().trimmed();
+        const QString code = CommandTarget::text(CommandTarget::Cost);
         if (!code.isEmpty())
             openCostEditor(m, code);
     });
     CommandRegistry::add(QStringLiteral("DelCost"), [](QWidget* m) {
-        if (TFrmRCost* list = TFrmRCost::current()) {
-            list->DelCostExecute();
-            return;
-        }
-        const QString code = CurrentCost::get().trimmed();
+        const QString code = CommandTarget::text(CommandTarget::Cost);
         if (code.isEmpty() || !ConfirmDelete(m))
             return;
         guarded(m, [&] { TdmCost(Session::current().db).remove(code); });

@@ -1,22 +1,21 @@
 #include "money/ui/TfrmAddPay.h"
 
-#include "app/ui/GridLayoutMenu.h"
 #include "app/DbError.h"
 #include "app/Session.h"
 #include "app/ui/AppIcons.h"
 #include "app/ui/ArrangeTabOrder.h"
 #include "app/ui/BoxLimits.h"
+#include "app/ui/CommandTarget.h"
 #include "app/ui/DataGrid.h"
 #include "app/ui/FillCombo.h"
 #include "app/ui/FindAction.h"
 #include "app/ui/GridLayout.h"
+#include "app/ui/GridLayoutMenu.h"
 #include "app/ui/Pickers.h"
 #include "app/ui/Prompter.h"
 #include "app/ui/TFrmSelectDate.h"
 #include "app/ui/WindowHost.h"
 #include "bills/TdmBillType.h"
-#include "bills/ui/CurrentBill.h"
-#include "money/ui/CurrentCost.h"
 #include "money/ui/TfrmPayMoney.h"
 
 #include <QAction>
@@ -406,17 +405,17 @@ void TfrmAddPay::actOpenBillExecute()
     if (line.type.contains(QStringLiteral("期初")) || line.type.isEmpty())
         return;
     if (line.type.contains(QStringLiteral("调整"))) {
-        const QString before = CurrentCost::get();
-        CurrentCost::set(line.relationbill);
+        const QVariant before = CommandTarget::get(CommandTarget::Cost);
+        CommandTarget::set(CommandTarget::Cost, line.relationbill);
         RunAction(QStringLiteral("EditCost"));
-        CurrentCost::set(before);
+        CommandTarget::set(CommandTarget::Cost, before);
         return;
     }
     try {
         const std::optional<BillKind> kind = TdmBillType(m_db).KindByName(line.type);
         if (!kind || kind->actionName.isEmpty())
             return;
-        CurrentBill::set(line.relationbill);
+        CommandTarget::set(CommandTarget::Bill, line.relationbill);
         RunAction(QStringLiteral("Edit") + kind->actionName);
     } catch (const DbError& e) {
         Prompter::instance().error(this, e.message());

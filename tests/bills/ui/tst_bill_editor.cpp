@@ -4,6 +4,7 @@
 #include "app/Session.h"
 #include "app/TDMSoftinfo.h"
 #include "app/ui/CommandRegistry.h"
+#include "app/ui/CommandTarget.h"
 #include "app/ui/DataGrid.h"
 #include "app/ui/DataGridModel.h"
 #include "app/ui/FindAction.h"
@@ -13,7 +14,6 @@
 #include "bills/TdmBill.h"
 #include "bills/TdmBillType.h"
 #include "bills/TdmInOut.h"
-#include "bills/ui/CurrentBill.h"
 #include "bills/ui/TFrmAddBill.h"
 #include "bills/ui/TFrmAllBill.h"
 #include "bills/ui/TFrmBillType.h"
@@ -153,7 +153,7 @@ class TestBillEditor : public QObject {
         e->SaveExecute();
         const QString code = QStringLiteral("CG") + today() + QStringLiteral("0001");
         closeAll();
-        CurrentBill::set(code);
+        CommandTarget::set(CommandTarget::Bill, code);
         return run<TFrmAddBill>(editAction);
     }
     void barcode(TFrmAddBill* e, const QString& text)
@@ -190,7 +190,7 @@ private slots:
         m_p = std::make_unique<ScriptedPrompter>();
         m_pickerCalls.clear();
         m_pickerResult.clear();
-        CurrentBill::set(QString());
+        CommandTarget::set(CommandTarget::Bill, QString());
         for (const auto& [type, code, name] : { std::tuple { "depot", "01", "总仓" }, { "depot", "02", "分仓" },
                  { "employee", "01", "张三" }, { "department", "01", "生产部" } })
             ExecSql(db(), QStringLiteral("insert into tType (\"type\", code, \"name\") values (?, ?, ?)"),
@@ -492,7 +492,7 @@ private slots:
         closeAll();
         const QString code = QStringLiteral("CG") + today() + QStringLiteral("0001");
 
-        CurrentBill::set(code);
+        CommandTarget::set(CommandTarget::Bill, code);
         auto* ed = run<TFrmAddBill>(QStringLiteral("EditStockBill"));
         QVERIFY(ed);
         QVERIFY(!ed->isNew());
@@ -552,7 +552,7 @@ private slots:
         closeAll();
         const QString code = QStringLiteral("QR") + today() + QStringLiteral("0001");
         QCOMPARE(scalar(QStringLiteral("select \"check\" from tBill where billcode = ?"), { code }).toInt(), 1);
-        CurrentBill::set(code);
+        CommandTarget::set(CommandTarget::Bill, code);
         auto* ed = run<TFrmAddBill>(QStringLiteral("EditInBill"));
         QVERIFY(ed);
         child<QPushButton>(ed, "BtnCheck")->click();
@@ -862,7 +862,7 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!editor);
 
-        CurrentBill::set(QStringLiteral("CG") + today() + QStringLiteral("0001"));
+        CommandTarget::set(CommandTarget::Bill, QStringLiteral("CG") + today() + QStringLiteral("0001"));
         e = run<TFrmAddBill>(QStringLiteral("EditStockBill"));
         QVERIFY(e);
         editor = e;
@@ -976,7 +976,7 @@ private slots:
             closeAll();
 
             FindAction(QStringLiteral("CheckBillStock"))->setEnabled(true);
-            CurrentBill::set(code);
+            CommandTarget::set(CommandTarget::Bill, code);
             FindAction(QStringLiteral("EditStockBill"))->trigger();
             auto* ed = qobject_cast<TFrmAddBill*>(WindowHost::lastOpened());
             QVERIFY(ed);

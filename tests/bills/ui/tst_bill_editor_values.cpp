@@ -7,7 +7,7 @@
 #include "app/ui/DataGrid.h"
 #include "app/ui/DataGridModel.h"
 #include "app/ui/WindowHost.h"
-#include "bills/ui/CurrentBill.h"
+#include "app/ui/CommandTarget.h"
 #include "bills/ui/TFrmAddBill.h"
 
 #include <QAction>
@@ -102,7 +102,7 @@ private slots:
         Session::current().userName = QStringLiteral("admin");
         Session::current().showMoney = true;
         m_p = std::make_unique<ScriptedPrompter>();
-        CurrentBill::set(QString());
+        CommandTarget::set(CommandTarget::Bill, QString());
         for (const auto& [type, name] : { std::pair { "depot", "总仓" }, { "employee", "张三" } })
             ExecSql(db(), QStringLiteral("insert into tType (\"type\", code, \"name\") values (?, '01', ?)"),
                 { QString::fromUtf8(type), QString::fromUtf8(name) });

@@ -3,12 +3,12 @@
 #include "app/IniFile.h"
 #include "app/Session.h"
 #include "app/ui/CommandRegistry.h"
+#include "app/ui/CommandTarget.h"
 #include "app/ui/DataGrid.h"
 #include "app/ui/WindowHost.h"
 #include "bills/TdmBill.h"
 #include "bills/TdmBillType.h"
 #include "bills/TdmInOut.h"
-#include "bills/ui/CurrentBill.h"
 #include "bills/ui/TFrmAddBill.h"
 #include "bills/ui/TFrmAllBill.h"
 #include "bills/ui/TFrmChooseBill.h"
@@ -128,7 +128,7 @@ private slots:
         Session::current().userName = QStringLiteral("admin");
         Session::current().showMoney = true;
         m_p = std::make_unique<ScriptedPrompter>();
-        CurrentBill::set(QString());
+        CommandTarget::set(CommandTarget::Bill, QString());
         for (const auto& [type, code, name] :
             { std::tuple { "depot", "01", "总仓" }, { "depot", "02", "分仓" }, { "employee", "01", "张三" } })
             ExecSql(db(), QStringLiteral("insert into tType (\"type\", code, \"name\") values (?, ?, ?)"),

@@ -3,6 +3,7 @@
 #include "app/IniFile.h"
 #include "app/Session.h"
 #include "app/ui/CommandRegistry.h"
+#include "app/ui/CommandTarget.h"
 #include "app/ui/DataGrid.h"
 #include "app/ui/DateRangeMenu.h"
 #include "app/ui/Pickers.h"
@@ -11,7 +12,6 @@
 #include "bills/TdmBillType.h"
 #include "bills/TdmInOut.h"
 #include "bills/ui/BillStateDelegate.h"
-#include "bills/ui/CurrentBill.h"
 #include "bills/ui/TFrmAllBill.h"
 #include "bills/ui/TFrmChooseBill.h"
 #include "bills/ui/TFrmScanBill.h"
@@ -464,10 +464,10 @@ private slots:
         const QString xs = save("销售出库", today, "远方商行", { { "A001", 1 } });
         QStringList ran;
         CommandRegistry::add(QStringLiteral("EditStockBill"),
-            [&ran](QWidget*) { ran << QStringLiteral("EditStockBill ") + CurrentBill::get(); });
+            [&ran](QWidget*) { ran << QStringLiteral("EditStockBill ") + CommandTarget::text(CommandTarget::Bill); });
         CommandRegistry::add(QStringLiteral("DelStockBill"), [&ran, this](QWidget*) {
-            ran << QStringLiteral("DelStockBill ") + CurrentBill::get();
-            TdmBill(db()).DeleteBill(CurrentBill::get());
+            ran << QStringLiteral("DelStockBill ") + CommandTarget::text(CommandTarget::Bill);
+            TdmBill(db()).DeleteBill(CommandTarget::text(CommandTarget::Bill));
         });
         auto* w = new TFrmAllBill(db());
         WindowHost::open(w);

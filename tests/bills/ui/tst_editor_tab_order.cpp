@@ -5,7 +5,7 @@
 #include "app/ui/CommandRegistry.h"
 #include "app/ui/WindowHost.h"
 #include "bills/TdmInOut.h"
-#include "bills/ui/CurrentBill.h"
+#include "app/ui/CommandTarget.h"
 #include "bills/ui/TFrmAddBill.h"
 #include "masterdata/ui/TFrmAddCust.h"
 #include "masterdata/ui/TFrmAddGoods.h"
@@ -84,7 +84,7 @@ class TestEditorTabOrder : public QObject {
             const QString saved = ScalarSql(db(), QStringLiteral("select billcode from tBill")).toString();
             if (which.startsWith(u"audited") && !TdmInOut(db()).Audit(saved).done)
                 qFatal("not audited");
-            CurrentBill::set(saved);
+            CommandTarget::set(CommandTarget::Bill, saved);
             CommandRegistry::run(QStringLiteral("EditStockBill"), nullptr);
         } else if (which == u"goods")
             WindowHost::open(new TFrmAddGoods(db(), TFrmAddGoods::Mode::Add, nullptr));

@@ -1,8 +1,10 @@
 #include "ScriptedPrompter.h"
 #include "TestDb.h"
+#include "WindowTest.h"
 #include "app/IniFile.h"
 #include "app/Session.h"
 #include "app/ui/CommandRegistry.h"
+#include "app/ui/CommandTarget.h"
 #include "app/ui/DataGrid.h"
 #include "app/ui/WindowHost.h"
 #include "masterdata/TdmAccount.h"
@@ -21,35 +23,15 @@
 
 void RegisterCustAccountCommands();
 
-namespace {
-template <typename T> T* child(QWidget* w, const char* name)
-{
-    T* c = w->findChild<T*>(QLatin1String(name));
-    if (!c)
-        qFatal("no child %s", name);
-    return c;
-}
+using WindowTest::closeAll;
+using WindowTest::flushDeletes;
 
+namespace {
 QLineEdit* edit(QWidget* w, const char* name)
 {
     return child<QLineEdit>(w, name);
 }
 
-void flushDeletes()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-void closeAll()
-{
-    QList<QPointer<QWidget>> open;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (qobject_cast<QDialog*>(w))
-            open << w;
-    for (const QPointer<QWidget>& w : std::as_const(open))
-        delete w.data();
-    flushDeletes();
-}
 } // namespace
 
 class TestAccountWindow : public QObject {
@@ -131,7 +113,8 @@ private slots:
         for (const char* a :
             { "AddAccount", "EditAccount", "DelAccount", "FieldShow", "SaveField", "Excel", "Print", "CloseFrm" })
             QVERIFY2(list->findChild<QAction*>(QLatin1String(a)), a);
-        QCOMPARE(TFrmSetAccount::current(), list);
+        // The list hands its current row to the account commands.
+        QCOMPARE(CommandTarget::get(CommandTarget::Account), list->grid()->currentValue(QStringLiteral("id")));
     }
 
     // Add mode: an empty name is refused; Enter walks the boxes and saves from the remark; the
@@ -271,7 +254,7 @@ private slots:
     void commandsWithoutList()
     {
         add(QStringLiteral("现金"));
-        QVERIFY(!TFrmSetAccount::current());
+        QVERIFY(!CommandTarget::get(CommandTarget::Account).isValid());
         QVERIFY(!run<QDialog>(QStringLiteral("EditAccount")));
         QVERIFY(!run<QDialog>(QStringLiteral("DelAccount")));
         QVERIFY(m_p->messages.isEmpty());

@@ -1,5 +1,6 @@
 #include "ScriptedPrompter.h"
 #include "TestDb.h"
+#include "WindowTest.h"
 #include "app/IniFile.h"
 #include "app/Session.h"
 #include "app/ui/DataGrid.h"
@@ -21,26 +22,7 @@
 #include <QtTest>
 #include <memory>
 
-namespace {
-template <typename T> T* child(QWidget* w, const char* name)
-{
-    T* c = w->findChild<T*>(QLatin1String(name));
-    if (!c)
-        qFatal("no child %s", name);
-    return c;
-}
-
-void closeDialogs()
-{
-    QList<QPointer<QWidget>> open;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (qobject_cast<QDialog*>(w))
-            open << w;
-    for (const QPointer<QWidget>& w : std::as_const(open))
-        delete w.data();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-} // namespace
+using WindowTest::closeAll;
 
 // The adjustment list and editor: save checks in their order, add, edit and delete from the list,
 // the list's filters.
@@ -92,7 +74,7 @@ private slots:
     {
         QVERIFY2(m_p->unexpected.isEmpty(), qPrintable(m_p->unexpected.join(u'\n')));
         QCOMPARE(m_p->pendingAnswers(), 0);
-        closeDialogs();
+        closeAll();
         m_main.reset();
         m_p.reset();
         Session::current() = Session();

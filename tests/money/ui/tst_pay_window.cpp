@@ -3,15 +3,14 @@
 #include "app/IniFile.h"
 #include "app/Session.h"
 #include "app/ui/CommandRegistry.h"
+#include "app/ui/CommandTarget.h"
 #include "app/ui/DataGrid.h"
 #include "app/ui/DataGridModel.h"
 #include "app/ui/FindAction.h"
 #include "app/ui/TFrmMain.h"
 #include "app/ui/TFrmSelectDate.h"
 #include "app/ui/WindowHost.h"
-#include "bills/ui/CurrentBill.h"
 #include "money/TdmPay.h"
-#include "money/ui/CurrentPayment.h"
 #include "money/ui/TFrmAddCost.h"
 #include "money/ui/TFrmRCash.h"
 #include "money/ui/TfrmAddPay.h"
@@ -254,7 +253,7 @@ private slots:
         QCOMPARE(child<QLabel>(list, "LabelCount")->text(), QStringLiteral("共有0条往来账务记录"));
 
         // A number no longer stored.
-        CurrentPayment::set(proposed);
+        CommandTarget::set(CommandTarget::Payment, proposed);
         m_p->clear();
         QVERIFY(RunAction(QStringLiteral("DelSKBill")));
         QCOMPARE(m_p->lastTitle(), QStringLiteral("错误"));
@@ -516,7 +515,8 @@ private slots:
         addPartner(QStringLiteral("KH001"), QStringLiteral("华联超市"));
         addBill(QStringLiteral("XS0001"), QStringLiteral("销售出库"), QStringLiteral("华联超市"), "100");
         QStringList opened;
-        CommandRegistry::add(QStringLiteral("EditSaleBill"), [&opened](QWidget*) { opened << CurrentBill::get(); });
+        CommandRegistry::add(QStringLiteral("EditSaleBill"),
+            [&opened](QWidget*) { opened << CommandTarget::text(CommandTarget::Bill); });
         auto* w = run<TfrmAddPay>(QStringLiteral("AddSKBill"));
         child<QComboBox>(w, "ComboCust")->setEditText(QStringLiteral("华联超市"));
         w->grid()->setCurrentRow(0);

@@ -1,0 +1,215 @@
+#include "ScriptedPrompter.h"
+#include "TestDb.h"
+#include "WindowTest.h"
+#include "app/IniFile.h"
+#include "app/Session.h"
+#include "app/ui/CommandTarget.h"
+#include "app/ui/FindAction.h"
+#include "app/ui/TFrmMain.h"
+#include "app/ui/WindowHost.h"
+#include "masterdata/TdmAccount.h"
+
+#include <QAction>
+#include <QDir>
+#include <QPointer>
+#include <QtTest>
+#include <memory>
+
+using WindowTest::closeAll;
+
+namespace {
+// The commands whose windows are not built yet. A command leaves this list when it starts to work.
+const QStringList kNotBuilt {
+    // production, bills of materials and split bills
+    "BOM",
+    "AddSplitBill",
+    "EditSplitBill",
+    // stock cost adjustment, stock repair, bill print design
+    "ChangeDepotPrice",
+    "SCheckDepot",
+    "DesignBill",
+    // invoices; other income and expense
+    "AddInvoiceSP",
+    "AddInvoiceKP",
+    "EditInvoiceSP",
+    "EditInvoiceKP",
+    "DelInvoiceSP",
+    "DelInvoiceKP",
+    "SetOtherCash",
+    // bill reports
+    "RBillStock",
+    "RBillSale",
+    "RBillLingliao",
+    "ROrderBillStock",
+    "ROrderBillSale",
+    "RSupGoodCount",
+    "RCustGoodCount",
+    "RUserStore",
+    "RUserSale",
+    // stock reports; purchase-sale-stock summary and sales ranking
+    "RDepot",
+    "RWarn",
+    "RGoodStart",
+    "actRGoods",
+    "RJXC",
+    "RSaleTop",
+    // balances and account reports (the receipts list is built)
+    "RCustCashCountSK",
+    "RCustCashCountFK",
+    "RAccount",
+    // invoice reports, production report, business analysis
+    "RInvoice",
+    "RCustInvoiceCountSP",
+    "RCustInvoiceCountKP",
+    "RProduct",
+    "RGain",
+    // spreadsheet import; backup, restore, compaction and data reset
+    "ExcelToDBGoods",
+    "ExcelToDBCust",
+    "ExcelToDBStart",
+    "Backup",
+    "Restore",
+    "CompactDB",
+    "ClearData",
+};
+
+// The editor a group's audit commands work on (split bills are not built yet: their pair audits the
+// bill open in any editor).
+const QHash<QString, QString> kAuditEditor {
+    { "Stock", "AddStockBill" },
+    { "Sale", "AddSaleBill" },
+    { "Depot", "AddInBill" },
+    { "Product", "AddProductBill" },
+    { "Split", "AddStockBill" },
+};
+} // namespace
+
+// Every command of the main window, run through the main window offscreen: each one opens a
+// window or does its work (a question, a message, a changed setting), except those not built yet.
+class TestCommands : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestDb> m_t;
+    std::unique_ptr<IniFile> m_ini;
+    std::unique_ptr<ScriptedPrompter> m_p;
+    std::unique_ptr<TFrmMain> m_main;
+
+    const Database& db() const { return m_t->db(); }
+
+    // The record an Edit or Del command acts on, made current as a list would.
+    void prepare(const QString& name)
+    {
+        const QDate today = QDate::currentDate();
+        QString rest = name;
+        if (name == QLatin1String("ShowMoney"))
+            Session::current().showMoney = false;
+        if (name.startsWith(QLatin1String("Edit")))
+            rest = name.mid(4);
+        else if (name.startsWith(QLatin1String("Del")))
+            rest = name.mid(3);
+        else if (name.startsWith(QLatin1String("CheckBill")) || name.startsWith(QLatin1String("UnCheck"))) {
+            const QString group = name.mid(name.startsWith(QLatin1String("CheckBill")) ? 9 : 7);
+            RunAction(kAuditEditor.value(group));
+            return;
+        } else
+            return;
+        if (rest == QLatin1String("SKBill") || rest == QLatin1String("FKBill")) {
+            const QString code = rest.left(2) + QStringLiteral("0001");
+            ExecSql(db(),
+                QStringLiteral("insert into tPay (billcode, adddate, custname, \"sign\") values (?, ?, 'A', ?)"),
+                { code, today, rest.startsWith(u'S') ? 1 : -1 });
+            CommandTarget::set(CommandTarget::Payment, code);
+        } else if (rest == QLatin1String("Cost")) {
+            ExecSql(db(), QStringLiteral("insert into tCost (billcode, adddate, custname) values ('CC1', ?, 'A')"),
+                { today });
+            CommandTarget::set(CommandTarget::Cost, QStringLiteral("CC1"));
+        } else if (rest == QLatin1String("Account")) {
+            AccountRecord a;
+            a.name = QStringLiteral("现金");
+            CommandTarget::set(CommandTarget::Account, TdmAccount(db()).save(a));
+        } else if (rest == QLatin1String("Goods")) {
+            ExecSql(db(), QStringLiteral("insert into tGoods (goodscode, goodsname) values ('G1', '货品')"));
+            RunAction(QStringLiteral("SetGoods"));
+        } else {
+            const QVariant kind
+                = ScalarSql(db(), QStringLiteral("select name from tBillType where actionname = ?"), { rest });
+            if (kind.isNull())
+                return;
+            ExecSql(db(),
+                QStringLiteral("insert into tBill (billcode, adddate, custname, billtype, \"check\") "
+                               "values ('B1', ?, 'A', ?, 0)"),
+                { today, kind });
+            CommandTarget::set(CommandTarget::Bill, QStringLiteral("B1"));
+        }
+    }
+
+private slots:
+    void initTestCase() { WindowHost::setNonBlocking(true); }
+
+    void init()
+    {
+        m_t = std::make_unique<TestDb>();
+        m_ini = std::make_unique<IniFile>(QDir(m_t->programFolder()).filePath(QStringLiteral("Config.ini")));
+        m_ini->writeInteger(QStringLiteral("Config"), QStringLiteral("ShowCompany"), 0);
+        Session& s = Session::current();
+        s.db = m_t->db();
+        s.config = m_ini.get();
+        s.programFolder = m_t->programFolder();
+        s.userName = QStringLiteral("admin");
+        s.showMoney = true;
+        m_p = std::make_unique<ScriptedPrompter>();
+        m_main = std::make_unique<TFrmMain>();
+    }
+
+    void cleanup()
+    {
+        closeAll();
+        m_main.reset();
+        m_p.reset();
+        Session::current() = Session();
+        m_ini.reset();
+        m_t.reset();
+    }
+
+    void everyCommand_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (const QString& name : TFrmMain::ActionNames())
+            QTest::newRow(qPrintable(name)) << name;
+    }
+
+    void everyCommand()
+    {
+        QFETCH(QString, name);
+        QAction* action = FindAction(name);
+        QVERIFY(action);
+        prepare(name);
+        m_p->clear();
+        for (int i = 0; i < 3; ++i)
+            m_p->answer(QMessageBox::No); // a question is an answer too; nothing is deleted
+        QPointer<QDialog> before = WindowHost::lastOpened();
+        const bool money = Session::current().showMoney;
+        action->setEnabled(true);
+        action->trigger();
+        const bool opened = WindowHost::lastOpened() && WindowHost::lastOpened() != before.data();
+        const bool worked = opened || !m_p->messages.isEmpty() || Session::current().showMoney != money;
+        const bool notBuilt = kNotBuilt.contains(name);
+        if (notBuilt)
+            QVERIFY2(!worked,
+                qPrintable(name + QStringLiteral(" works now: take it off the list of commands not built yet")));
+        else
+            QVERIFY2(worked, qPrintable(name + QStringLiteral(" does nothing")));
+    }
+
+    // The list names main-window commands only, each once.
+    void notBuiltListIsClean()
+    {
+        const QStringList names = TFrmMain::ActionNames();
+        for (const QString& n : kNotBuilt)
+            QVERIFY2(names.contains(n), qPrintable(n));
+        QCOMPARE(QSet<QString>(kNotBuilt.begin(), kNotBuilt.end()).size(), kNotBuilt.size());
+    }
+};
+
+QTEST_MAIN(TestCommands)
+#include "tst_commands.moc"
