@@ -11,22 +11,11 @@
 #include "masterdata/ui/TFrmSetAccount.h"
 #include "masterdata/ui/TFrmSetCust.h"
 
-namespace {
-template <typename Open> void guarded(QWidget* mainWindow, Open open)
-{
-    try {
-        open();
-    } catch (const DbError& e) {
-        Prompter::instance().error(mainWindow, e.message());
-    }
-}
-} // namespace
-
 // The partner list (and the partner picker other windows open) and the money accounts.
 void RegisterCustAccountCommands()
 {
     CommandRegistry::add(QStringLiteral("SetCust"), [](QWidget* mainWindow) {
-        guarded(mainWindow, [&] { WindowHost::open(new TFrmSetCust(Session::current().db, mainWindow)); });
+        Guarded(mainWindow, [&] { WindowHost::open(new TFrmSetCust(Session::current().db, mainWindow)); });
     });
     Pickers::PartnerPicker
         = [](QWidget* caller, const QString& callerName, std::function<void(const QString& custName)> picked) {
@@ -34,20 +23,20 @@ void RegisterCustAccountCommands()
           };
 
     CommandRegistry::add(QStringLiteral("SetAccount"), [](QWidget* mainWindow) {
-        guarded(mainWindow, [&] { WindowHost::open(new TFrmSetAccount(Session::current().db, mainWindow)); });
+        Guarded(mainWindow, [&] { WindowHost::open(new TFrmSetAccount(Session::current().db, mainWindow)); });
     });
     // EditAccount and DelAccount work on the account a list made current; AddAccount needs none.
     CommandRegistry::add(QStringLiteral("AddAccount"), [](QWidget* mainWindow) {
-        guarded(mainWindow, [&] { WindowHost::open(new TFrmAddAccount(Session::current().db, 0, mainWindow)); });
+        Guarded(mainWindow, [&] { WindowHost::open(new TFrmAddAccount(Session::current().db, 0, mainWindow)); });
     });
     CommandRegistry::add(QStringLiteral("EditAccount"), [](QWidget* mainWindow) {
         const qint64 id = CommandTarget::get(CommandTarget::Account).toLongLong();
         if (id > 0)
-            guarded(mainWindow, [&] { WindowHost::open(new TFrmAddAccount(Session::current().db, id, mainWindow)); });
+            Guarded(mainWindow, [&] { WindowHost::open(new TFrmAddAccount(Session::current().db, id, mainWindow)); });
     });
     CommandRegistry::add(QStringLiteral("DelAccount"), [](QWidget* mainWindow) {
         const qint64 id = CommandTarget::get(CommandTarget::Account).toLongLong();
         if (id > 0 && ConfirmDelete(mainWindow))
-            guarded(mainWindow, [&] { TdmAccount(Session::current().db).remove(id); });
+            Guarded(mainWindow, [&] { TdmAccount(Session::current().db).remove(id); });
     });
 }

@@ -10,11 +10,7 @@
 namespace {
 template <typename Make> void openWindow(QWidget* parent, Make make)
 {
-    try {
-        WindowHost::open(make());
-    } catch (const DbError& e) {
-        Prompter::instance().error(parent, e.message());
-    }
+    Guarded(parent, [&] { WindowHost::open(make()); });
 }
 } // namespace
 

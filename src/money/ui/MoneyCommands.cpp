@@ -13,19 +13,11 @@
 #include "money/ui/TfrmAddPay.h"
 
 namespace {
-template <typename Open> void guarded(QWidget* mainWindow, Open open)
-{
-    try {
-        open();
-    } catch (const DbError& e) {
-        Prompter::instance().error(mainWindow, e.message());
-    }
-}
 
 // A receipt or payment window; open lists read what it saves from the change notices.
 void openPay(QWidget* mainWindow, int sign, const QString& billcode)
 {
-    guarded(mainWindow, [&] { WindowHost::open(new TfrmAddPay(Session::current().db, sign, billcode, mainWindow)); });
+    Guarded(mainWindow, [&] { WindowHost::open(new TfrmAddPay(Session::current().db, sign, billcode, mainWindow)); });
 }
 
 // Edit commands open the current document of the list in the kind of its number.
@@ -60,7 +52,7 @@ void deletePay(QWidget* mainWindow)
 
 void openCostEditor(QWidget* mainWindow, const QString& billcode)
 {
-    guarded(mainWindow, [&] { WindowHost::open(new TFrmAddCost(Session::current().db, billcode, mainWindow)); });
+    Guarded(mainWindow, [&] { WindowHost::open(new TFrmAddCost(Session::current().db, billcode, mainWindow)); });
 }
 } // namespace
 
@@ -74,10 +66,10 @@ void RegisterMoneyCommands()
     CommandRegistry::add(QStringLiteral("DelSKBill"), [](QWidget* m) { deletePay(m); });
     CommandRegistry::add(QStringLiteral("DelFKBill"), [](QWidget* m) { deletePay(m); });
     CommandRegistry::add(QStringLiteral("RCash"),
-        [](QWidget* m) { guarded(m, [&] { WindowHost::open(new TFrmRCash(Session::current().db, m)); }); });
+        [](QWidget* m) { Guarded(m, [&] { WindowHost::open(new TFrmRCash(Session::current().db, m)); }); });
 
     CommandRegistry::add(QStringLiteral("RCost"),
-        [](QWidget* m) { guarded(m, [&] { WindowHost::open(new TFrmRCost(Session::current().db, m)); }); });
+        [](QWidget* m) { Guarded(m, [&] { WindowHost::open(new TFrmRCost(Session::current().db, m)); }); });
     // The adjustment commands work on the adjustment a list (or a receipt line) made current.
     CommandRegistry::add(QStringLiteral("AddCost"), [](QWidget* m) { openCostEditor(m, QString()); });
     CommandRegistry::add(QStringLiteral("EditCost"), [](QWidget* m) {
@@ -89,6 +81,6 @@ void RegisterMoneyCommands()
         const QString code = CommandTarget::text(CommandTarget::Cost);
         if (code.isEmpty() || !ConfirmDelete(m))
             return;
-        guarded(m, [&] { TdmCost(Session::current().db).remove(code); });
+        Guarded(m, [&] { TdmCost(Session::current().db).remove(code); });
     });
 }
