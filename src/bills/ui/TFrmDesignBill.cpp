@@ -199,6 +199,12 @@ TFrmDesignBill::TFrmDesignBill(const QString& fileName, const ReportLayout& buil
     resize(1200, 800);
 }
 
+TFrmDesignBill::~TFrmDesignBill()
+{
+    // The scene goes after the panel: its last selection change must not reach the panel.
+    m_scene->disconnect(this);
+}
+
 void TFrmDesignBill::build(const QMap<QString, QStringList>& fields, const QStringList& variables)
 {
     auto* top = new QVBoxLayout(this);

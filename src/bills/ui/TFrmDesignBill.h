@@ -31,6 +31,7 @@ public:
     // `preview` is the data the live preview shows.
     TFrmDesignBill(const QString& fileName, const ReportLayout& builtIn, const QMap<QString, QStringList>& fields,
         const QStringList& variables, const ReportData& preview, QWidget* parent = nullptr);
+    ~TFrmDesignBill() override;
 
     const ReportLayout& layout() const { return m_layout; }
     QString fileName() const { return m_fileName; }
