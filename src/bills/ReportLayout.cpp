@@ -353,8 +353,7 @@ ReportLayout ReportLayout::builtInBill()
             text(100, 24, 45, 6, QStringLiteral("仓库：[Depot.\"depotname\"]")),
             text(145, 24, 45, 6, QStringLiteral("经办人：[Depot.\"user\"]"), R) });
     l.bands << makeBand(K::PageHeader, 5,
-        { text(0, 0, 120, 5, QStringLiteral("[Company.\"company\"]  [Depot.\"billcode\"]"), L, false, {}, 8),
-            text(130, 0, 60, 5, QStringLiteral("第 [Page] 页 共 [Pages] 页"), R, false, {}, 8) });
+        { text(0, 0, 120, 5, QStringLiteral("[Company.\"company\"]  [Depot.\"billcode\"]"), L, false, {}, 8) });
     // Columns: 10 + 22 + 40 + 22 + 12 | 18 | 20 | 22 | 24 = 190 mm.
     const double xs[] = { 0, 10, 32, 72, 94, 106, 124, 144, 166, 190 };
     const char* heads[] = { "序号", "编码", "名称", "规格", "单位", "数量", "单价", "金额", "备注" };

@@ -9,6 +9,7 @@
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QDir>
 #include <QFileInfo>
 #include <QFontComboBox>
 #include <QFormLayout>
@@ -74,11 +75,22 @@ public:
         case ReportObject::Type::Rect:
             p->drawRect(r);
             break;
-        case ReportObject::Type::Picture:
+        case ReportObject::Type::Picture: {
+            QImage img;
+            if (!m_o.pictureData.isEmpty())
+                img.loadFromData(m_o.pictureData);
+            if (img.isNull() && !m_o.pictureFile.isEmpty())
+                img.load(QFileInfo(m_o.pictureFile).isAbsolute()
+                        ? m_o.pictureFile
+                        : QFileInfo(m_designer->fileName()).dir().filePath(m_o.pictureFile));
             p->setPen(QPen(Qt::darkGray, 1, Qt::DashLine));
             p->drawRect(r);
-            p->drawText(r, Qt::AlignCenter, QStringLiteral("图片"));
+            if (img.isNull())
+                p->drawText(r, Qt::AlignCenter, QStringLiteral("图片"));
+            else
+                p->drawImage(QRectF(r.topLeft(), img.size().scaled(r.size().toSize(), Qt::KeepAspectRatio)), img);
             break;
+        }
         case ReportObject::Type::Text: {
             if (m_o.border)
                 p->drawRect(r);
@@ -705,7 +717,9 @@ void TFrmDesignBill::updatePreview()
     if (r.pages.isEmpty())
         return;
     m_previewImage = ReportPainter::PageImage(m_layout, r.pages.first(), 60, QFileInfo(m_fileName).absolutePath());
-    m_previewLabel->setPixmap(QPixmap::fromImage(m_previewImage));
+    // At the panel's width; the page at full size is the print preview's.
+    m_previewLabel->setPixmap(QPixmap::fromImage(
+        m_previewImage.scaledToWidth(280, Qt::SmoothTransformation)));
 }
 
 void TFrmDesignBill::SaveLayout()
