@@ -9,10 +9,10 @@
 #include <QSqlRecord>
 
 namespace {
-const QStringList kDepot = { QStringLiteral("id"), QStringLiteral("billcode"), QStringLiteral("adddate"),
-    QStringLiteral("custname"), QStringLiteral("depotname"), QStringLiteral("maker"), QStringLiteral("user"),
-    QStringLiteral("memo"), QStringLiteral("billtype"), QStringLiteral("sign"), QStringLiteral("relationbill"),
-    QStringLiteral("check") };
+const QStringList kDepot
+    = { QStringLiteral("id"), QStringLiteral("billcode"), QStringLiteral("adddate"), QStringLiteral("custname"),
+          QStringLiteral("depotname"), QStringLiteral("maker"), QStringLiteral("user"), QStringLiteral("memo"),
+          QStringLiteral("billtype"), QStringLiteral("sign"), QStringLiteral("relationbill"), QStringLiteral("check") };
 const QStringList kDetail = { QStringLiteral("id"), QStringLiteral("billcode"), QStringLiteral("goodscode"),
     QStringLiteral("goodsname"), QStringLiteral("price"), QStringLiteral("number"), QStringLiteral("money"),
     QStringLiteral("units"), QStringLiteral("detailnote"), QStringLiteral("goodsunit"), QStringLiteral("discount"),
@@ -39,9 +39,9 @@ ReportDataset headerSet(const BillHeader& h)
     d.addRow({ { QStringLiteral("id"), h.id }, { QStringLiteral("billcode"), h.billcode },
         { QStringLiteral("adddate"), h.adddate }, { QStringLiteral("custname"), h.custname },
         { QStringLiteral("depotname"), h.depotname }, { QStringLiteral("maker"), h.maker },
-        { QStringLiteral("user"), h.user }, { QStringLiteral("memo"), h.memo }, { QStringLiteral("billtype"), h.billtype },
-        { QStringLiteral("sign"), h.sign }, { QStringLiteral("relationbill"), h.relationbill },
-        { QStringLiteral("check"), h.check } });
+        { QStringLiteral("user"), h.user }, { QStringLiteral("memo"), h.memo },
+        { QStringLiteral("billtype"), h.billtype }, { QStringLiteral("sign"), h.sign },
+        { QStringLiteral("relationbill"), h.relationbill }, { QStringLiteral("check"), h.check } });
     return d;
 }
 
@@ -80,8 +80,8 @@ void setVariables(ReportData& data, const QString& company, const BillKind& kind
 
 Money BillReportData::BillTotal(const Database& db, const QString& billcode)
 {
-    return Money(ScalarSql(db, QStringLiteral("select sum(money) as tmon from tBillDetail where billcode = ?"),
-        { billcode.trimmed() }));
+    return Money(ScalarSql(
+        db, QStringLiteral("select sum(money) as tmon from tBillDetail where billcode = ?"), { billcode.trimmed() }));
 }
 
 QString BillReportData::TotalInCapitals(const Money& total)
@@ -169,7 +169,8 @@ ReportData BillReportData::Sample(int lines)
     data.datasets[QStringLiteral("DepotDetail")] = detailSet(rows);
     ReportDataset cust;
     cust.fields = kCust;
-    cust.addRow({ { QStringLiteral("custname"), h.custname }, { QStringLiteral("tel"), QStringLiteral("010-12345678") } });
+    cust.addRow(
+        { { QStringLiteral("custname"), h.custname }, { QStringLiteral("tel"), QStringLiteral("010-12345678") } });
     data.datasets[QStringLiteral("Cust")] = cust;
     CompanyInfo c;
     c.company = QStringLiteral("示例商贸有限公司");

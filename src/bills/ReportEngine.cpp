@@ -207,8 +207,8 @@ private:
     QVariant value(const QString& expr)
     {
         static const QRegularExpression field(QStringLiteral("^(\\w+)\\.\"?([^\"]*)\"?$"));
-        static const QRegularExpression fn(QStringLiteral("^(SUM|PAGESUM)\\((.*)\\)$"),
-            QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression fn(
+            QStringLiteral("^(SUM|PAGESUM)\\((.*)\\)$"), QRegularExpression::CaseInsensitiveOption);
         const QString e = expr.trimmed();
         if (const auto m = fn.match(e); m.hasMatch()) {
             const auto f = field.match(m.captured(2).trimmed());
@@ -284,7 +284,8 @@ QString DumpReport(const ReportResult& result)
     for (qsizetype p = 0; p < result.pages.size(); ++p) {
         out += QStringLiteral("page %1\n").arg(p + 1);
         for (const ReportObject& o : result.pages[p].objects) {
-            out += QStringLiteral("  %1 %2,%3 %4x%5").arg(ReportObject::typeName(o.type), n(o.x), n(o.y), n(o.w), n(o.h));
+            out += QStringLiteral("  %1 %2,%3 %4x%5")
+                       .arg(ReportObject::typeName(o.type), n(o.x), n(o.y), n(o.w), n(o.h));
             if (o.type == ReportObject::Type::Text)
                 out += QStringLiteral(" |%1|").arg(QString(o.text).replace(u'\n', QStringLiteral("\\n")));
             out += u'\n';

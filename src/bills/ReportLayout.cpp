@@ -20,9 +20,9 @@ struct KindName {
     const char* caption;
 };
 const KindName kKinds[] = { { ReportBand::Kind::ReportTitle, "reportTitle", "报表标题" },
-    { ReportBand::Kind::PageHeader, "pageHeader", "页眉" }, { ReportBand::Kind::ColumnHeader, "columnHeader", "列标题" },
-    { ReportBand::Kind::Detail, "detail", "明细" }, { ReportBand::Kind::Summary, "summary", "合计" },
-    { ReportBand::Kind::PageFooter, "pageFooter", "页脚" } };
+    { ReportBand::Kind::PageHeader, "pageHeader", "页眉" },
+    { ReportBand::Kind::ColumnHeader, "columnHeader", "列标题" }, { ReportBand::Kind::Detail, "detail", "明细" },
+    { ReportBand::Kind::Summary, "summary", "合计" }, { ReportBand::Kind::PageFooter, "pageFooter", "页脚" } };
 
 QString num(double v)
 {
@@ -132,7 +132,8 @@ QByteArray ReportLayout::toXml() const
     w.writeEmptyElement(QStringLiteral("page"));
     w.writeAttribute(QStringLiteral("width"), num(pageWidth));
     w.writeAttribute(QStringLiteral("height"), num(pageHeight));
-    w.writeAttribute(QStringLiteral("orientation"), landscape ? QStringLiteral("landscape") : QStringLiteral("portrait"));
+    w.writeAttribute(
+        QStringLiteral("orientation"), landscape ? QStringLiteral("landscape") : QStringLiteral("portrait"));
     w.writeAttribute(QStringLiteral("marginLeft"), num(marginLeft));
     w.writeAttribute(QStringLiteral("marginTop"), num(marginTop));
     w.writeAttribute(QStringLiteral("marginRight"), num(marginRight));
@@ -240,7 +241,8 @@ bool ReportLayout::fromXml(const QByteArray& xml, ReportLayout* out, QString* er
                 else if (!body.trimmed().isEmpty())
                     o.pictureData = QByteArray::fromBase64(body.trimmed().toLatin1());
                 if (!ok)
-                    return fail(QStringLiteral("对象“%1”的位置或大小不是合法的数值").arg(o.name.isEmpty() ? o.text : o.name));
+                    return fail(
+                        QStringLiteral("对象“%1”的位置或大小不是合法的数值").arg(o.name.isEmpty() ? o.text : o.name));
                 b.objects << o;
             }
             if (!ok)
@@ -294,8 +296,9 @@ bool ReportLayout::save(const QString& path, QString* error) const
 }
 
 namespace {
-ReportObject text(double x, double y, double w, double h, const QString& t, const QString& align = QStringLiteral("left"),
-    bool border = false, const QString& format = QString(), double size = 10, bool bold = false)
+ReportObject text(double x, double y, double w, double h, const QString& t,
+    const QString& align = QStringLiteral("left"), bool border = false, const QString& format = QString(),
+    double size = 10, bool bold = false)
 {
     ReportObject o;
     o.x = x;
@@ -322,7 +325,8 @@ ReportObject line(double x, double y, double w)
     return o;
 }
 
-ReportBand makeBand(ReportBand::Kind kind, double height, const QList<ReportObject>& objects, const QString& dataset = {})
+ReportBand makeBand(
+    ReportBand::Kind kind, double height, const QList<ReportObject>& objects, const QString& dataset = {})
 {
     ReportBand b;
     b.kind = kind;
@@ -348,7 +352,8 @@ ReportLayout ReportLayout::builtInBill()
     cust.name = QStringLiteral("mcust");
     l.bands << makeBand(K::ReportTitle, 31,
         { title, text(0, 17, 100, 6, QStringLiteral("单号：[Depot.\"billcode\"]")),
-            text(130, 17, 60, 6, QStringLiteral("日期：[Depot.\"adddate\"]"), R, false, QStringLiteral("date:yyyy-MM-dd")),
+            text(130, 17, 60, 6, QStringLiteral("日期：[Depot.\"adddate\"]"), R, false,
+                QStringLiteral("date:yyyy-MM-dd")),
             cust, text(24, 24, 76, 6, QStringLiteral("[Depot.\"custname\"]")),
             text(100, 24, 45, 6, QStringLiteral("仓库：[Depot.\"depotname\"]")),
             text(145, 24, 45, 6, QStringLiteral("经办人：[Depot.\"user\"]"), R) });
@@ -372,9 +377,11 @@ ReportLayout ReportLayout::builtInBill()
     l.bands << makeBand(K::Detail, 6, detail, QStringLiteral("DepotDetail"));
     auto totalsRow = [&](const QString& caption, const QString& fn, bool bold) {
         return QList<ReportObject> { text(0, 0, 106, 6, caption, C, true, {}, 9, bold),
-            text(106, 0, 18, 6, QStringLiteral("[%1(DepotDetail.\"number\")]").arg(fn), R, true, QStringLiteral("number:4"), 9, bold),
-            text(124, 0, 20, 6, QString(), L, true), 
-            text(144, 0, 22, 6, QStringLiteral("[%1(DepotDetail.\"money\")]").arg(fn), R, true, QStringLiteral("money:2"), 9, bold),
+            text(106, 0, 18, 6, QStringLiteral("[%1(DepotDetail.\"number\")]").arg(fn), R, true,
+                QStringLiteral("number:4"), 9, bold),
+            text(124, 0, 20, 6, QString(), L, true),
+            text(144, 0, 22, 6, QStringLiteral("[%1(DepotDetail.\"money\")]").arg(fn), R, true,
+                QStringLiteral("money:2"), 9, bold),
             text(166, 0, 24, 6, QString(), L, true) };
     };
     QList<ReportObject> summary = totalsRow(QStringLiteral("合    计"), QStringLiteral("SUM"), true);
@@ -404,8 +411,8 @@ ReportLayout ReportLayout::builtInBom()
             text(95, 17, 95, 6, QStringLiteral("规格：[Product.\"goodsunit\"]  单位：[Product.\"units\"]"), R) });
     const double xs[] = { 0, 12, 42, 97, 127, 142, 162, 190 };
     const char* heads[] = { "序号", "编码", "名称", "规格", "单位", "数量", "仓库" };
-    const char* fields[] = { "[Line]", "[Material.\"goodscode\"]", "[Material.\"goodsname\"]", "[Material.\"goodsunit\"]",
-        "[Material.\"units\"]", "[Material.\"number\"]", "[Material.\"depotname\"]" };
+    const char* fields[] = { "[Line]", "[Material.\"goodscode\"]", "[Material.\"goodsname\"]",
+        "[Material.\"goodsunit\"]", "[Material.\"units\"]", "[Material.\"number\"]", "[Material.\"depotname\"]" };
     QList<ReportObject> head, detail;
     for (int i = 0; i < 7; ++i) {
         const double w = xs[i + 1] - xs[i];

@@ -31,9 +31,10 @@ class TestBillReport : public QObject {
     void bill(const QString& code, int lines, const char* price = "12.50") const
     {
         ExecSql(db(),
-            QStringLiteral("insert into tBill (billcode, adddate, custname, depotname, maker, \"user\", \"memo\", "
-                           "billtype, \"sign\", \"check\") values (?, ?, '客户乙', '总仓', 'admin', '张三', '送货上门', "
-                           "'销售出库', -1, 1)"),
+            QStringLiteral(
+                "insert into tBill (billcode, adddate, custname, depotname, maker, \"user\", \"memo\", "
+                "billtype, \"sign\", \"check\") values (?, ?, '客户乙', '总仓', 'admin', '张三', '送货上门', "
+                "'销售出库', -1, 1)"),
             { code, QStringLiteral("2026-03-05") });
         for (int i = 1; i <= lines; ++i) {
             const Money p(price);
@@ -76,10 +77,12 @@ private slots:
     {
         m_t = std::make_unique<TestDb>();
         ExecSql(db(), QStringLiteral("update tCompany set company = '好运商贸有限公司', tel = '010-5550000'"));
-        ExecSql(db(), QStringLiteral("insert into tCustom (custcode, custname, tel, address) values ('001', '客户乙', "
-                                     "'13800000000', '北京路1号')"));
+        ExecSql(db(),
+            QStringLiteral("insert into tCustom (custcode, custname, tel, address) values ('001', '客户乙', "
+                           "'13800000000', '北京路1号')"));
         for (int i = 1; i <= 3; ++i)
-            ExecSql(db(), QStringLiteral("insert into tGoods (goodscode, goodsname, goodsunit, units) values (?, ?, ?, '个')"),
+            ExecSql(db(),
+                QStringLiteral("insert into tGoods (goodscode, goodsname, goodsunit, units) values (?, ?, ?, '个')"),
                 { QStringLiteral("G%1").arg(i), QStringLiteral("商品%1").arg(i), QStringLiteral("%1号规格").arg(i) });
     }
     void cleanup() { m_t.reset(); }
@@ -149,8 +152,9 @@ private slots:
         const ReportResult r = RunReport(l, billData(QStringLiteral("XS202603050003")));
         QCOMPARE(r.pages.size(), 1);
         if (name == u"missing")
-            QCOMPARE(r.warnings, (QStringList { QStringLiteral("数据集 DepotDetail 没有字段 colour"),
-                                     QStringLiteral("变量 Remark 不存在"), QStringLiteral("数据集 Stock 不存在") }));
+            QCOMPARE(r.warnings,
+                (QStringList { QStringLiteral("数据集 DepotDetail 没有字段 colour"),
+                    QStringLiteral("变量 Remark 不存在"), QStringLiteral("数据集 Stock 不存在") }));
         else
             QVERIFY(r.warnings.isEmpty());
         compareGolden(name, DumpReport(r));
@@ -183,7 +187,8 @@ private slots:
 
     void missingBillThrows()
     {
-        QVERIFY_THROWS_EXCEPTION(DbError, BillReportData::Load(db(), QStringLiteral("XS000"), kind(QStringLiteral("销售出库"))));
+        QVERIFY_THROWS_EXCEPTION(
+            DbError, BillReportData::Load(db(), QStringLiteral("XS000"), kind(QStringLiteral("销售出库"))));
     }
 
     // A layout without the named objects prints all the same; named objects take the variables.
@@ -274,7 +279,8 @@ private slots:
         QVERIFY(error.isEmpty());
 
         const QList<QByteArray> broken = { "<report><band kind=\"detail\"><text x=\"1\">[Depot",
-            "<report><band kind=\"middle\"/></report>", "<report><band kind=\"detail\"><text x=\"abc\"/></band></report>",
+            "<report><band kind=\"middle\"/></report>",
+            "<report><band kind=\"detail\"><text x=\"abc\"/></band></report>",
             "<report><page width=\"100\" marginLeft=\"60\" marginRight=\"60\"/></report>", "PK\x03\x04 binary", "" };
         for (const QByteArray& bytes : broken) {
             QFile f(dir.filePath(QStringLiteral("bad.qrl")));

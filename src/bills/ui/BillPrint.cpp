@@ -55,8 +55,7 @@ void BillPrint::PrintBill(TFrmAddBill* editor)
     try {
         const QString code = e->billcode();
         const ReportData data = BillReportData::Load(Session::current().db, code, e->kind());
-        const ReportLayout layout
-            = LoadLayout(e, ReportFiles::Bill, ReportLayout::builtInBill());
+        const ReportLayout layout = LoadLayout(e, ReportFiles::Bill, ReportLayout::builtInBill());
         ++g_printed;
         ReportPreview::Show(e, e->kind().caption + u' ' + code, layout, data, ReportsFolder());
     } catch (const DbError& err) {

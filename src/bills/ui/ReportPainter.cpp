@@ -53,7 +53,8 @@ QImage pictureOf(const ReportObject& o, const QString& folder)
     if (!o.pictureData.isEmpty())
         img.loadFromData(o.pictureData);
     if (img.isNull() && !o.pictureFile.isEmpty()) {
-        const QString path = QFileInfo(o.pictureFile).isAbsolute() ? o.pictureFile : QDir(folder).filePath(o.pictureFile);
+        const QString path
+            = QFileInfo(o.pictureFile).isAbsolute() ? o.pictureFile : QDir(folder).filePath(o.pictureFile);
         img.load(path);
     }
     return img;

@@ -17,8 +17,8 @@ namespace ReportPainter {
 // One page on an open painter; `pictureFolder` resolves relative picture files.
 void PaintPage(QPainter& painter, const ReportPage& page, const QString& pictureFolder);
 // Every page on a printer or PDF writer set to the layout's paper (full page, no margins).
-void Render(QPagedPaintDevice* device, const ReportLayout& layout, const ReportResult& result,
-    const QString& pictureFolder);
+void Render(
+    QPagedPaintDevice* device, const ReportLayout& layout, const ReportResult& result, const QString& pictureFolder);
 // Sets a printer to the layout's paper size and orientation.
 void SetupPrinter(QPrinter* printer, const ReportLayout& layout);
 // The pages as a PDF file; false with a message when it cannot be written.

@@ -6,10 +6,10 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QFileDialog>
-#include <QDir>
 #include <QFileInfo>
 #include <QFontComboBox>
 #include <QFormLayout>
@@ -133,8 +133,8 @@ protected:
             return;
         }
         prepareGeometryChange();
-        m_size = QSizeF(std::max(m_o.type == ReportObject::Type::Line ? 0.0 : 2 * S, e->pos().x()),
-            std::max(0.0, e->pos().y()));
+        m_size = QSizeF(
+            std::max(m_o.type == ReportObject::Type::Line ? 0.0 : 2 * S, e->pos().x()), std::max(0.0, e->pos().y()));
         update();
     }
     void mouseReleaseEvent(QGraphicsSceneMouseEvent* e) override
@@ -147,7 +147,8 @@ protected:
         // The scene is rebuilt from the layout: not while this item is still handling its event.
         TFrmDesignBill* d = m_designer;
         const int band = m_band, object = m_object;
-        QMetaObject::invokeMethod(d, [d, band, object, mm] { d->commitGeometry(band, object, mm); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            d, [d, band, object, mm] { d->commitGeometry(band, object, mm); }, Qt::QueuedConnection);
     }
 
 private:
@@ -432,8 +433,9 @@ void TFrmDesignBill::rebuildScene()
         label->setZValue(2);
         y += kCaption;
         m_bandTop << y;
-        auto* area = m_scene->addRect(QRectF(m_layout.marginLeft * S, y * S, m_layout.contentWidth() * S, band.height * S),
-            QPen(QColor(150, 170, 210), 0, Qt::DashLine), Qt::NoBrush);
+        auto* area
+            = m_scene->addRect(QRectF(m_layout.marginLeft * S, y * S, m_layout.contentWidth() * S, band.height * S),
+                QPen(QColor(150, 170, 210), 0, Qt::DashLine), Qt::NoBrush);
         area->setZValue(1);
         y += band.height + 2;
     }
@@ -482,11 +484,11 @@ void TFrmDesignBill::showProperties()
 {
     m_updating = true;
     const bool any = !m_selected.isEmpty();
-    for (QWidget* w : { static_cast<QWidget*>(m_name), static_cast<QWidget*>(m_text), static_cast<QWidget*>(m_expression),
-             static_cast<QWidget*>(m_font), static_cast<QWidget*>(m_size), static_cast<QWidget*>(m_bold),
-             static_cast<QWidget*>(m_align), static_cast<QWidget*>(m_border), static_cast<QWidget*>(m_format),
-             static_cast<QWidget*>(m_x), static_cast<QWidget*>(m_y), static_cast<QWidget*>(m_w),
-             static_cast<QWidget*>(m_h) })
+    for (QWidget* w : { static_cast<QWidget*>(m_name), static_cast<QWidget*>(m_text),
+             static_cast<QWidget*>(m_expression), static_cast<QWidget*>(m_font), static_cast<QWidget*>(m_size),
+             static_cast<QWidget*>(m_bold), static_cast<QWidget*>(m_align), static_cast<QWidget*>(m_border),
+             static_cast<QWidget*>(m_format), static_cast<QWidget*>(m_x), static_cast<QWidget*>(m_y),
+             static_cast<QWidget*>(m_w), static_cast<QWidget*>(m_h) })
         w->setEnabled(any);
     if (any) {
         const auto [b, i] = m_selected.first();
@@ -718,8 +720,7 @@ void TFrmDesignBill::updatePreview()
         return;
     m_previewImage = ReportPainter::PageImage(m_layout, r.pages.first(), 60, QFileInfo(m_fileName).absolutePath());
     // At the panel's width; the page at full size is the print preview's.
-    m_previewLabel->setPixmap(QPixmap::fromImage(
-        m_previewImage.scaledToWidth(280, Qt::SmoothTransformation)));
+    m_previewLabel->setPixmap(QPixmap::fromImage(m_previewImage.scaledToWidth(280, Qt::SmoothTransformation)));
 }
 
 void TFrmDesignBill::SaveLayout()

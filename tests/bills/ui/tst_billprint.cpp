@@ -109,7 +109,8 @@ private slots:
         ExecSql(db(), QStringLiteral("update tCompany set company = '好运商贸有限公司'"));
         ExecSql(db(), QStringLiteral("insert into tType (\"type\", code, \"name\") values ('depot', '01', '总仓')"));
         ExecSql(db(), QStringLiteral("insert into tType (\"type\", code, \"name\") values ('employee', '01', '张三')"));
-        ExecSql(db(), QStringLiteral("insert into tCustom (custcode, custname, tel) values ('001', '供应商甲', '555')"));
+        ExecSql(
+            db(), QStringLiteral("insert into tCustom (custcode, custname, tel) values ('001', '供应商甲', '555')"));
         for (const auto& [code, name] : { std::pair { "G1", "螺丝" }, { "G2", "螺母" } })
             ExecSql(db(),
                 QStringLiteral("insert into tGoods (goodscode, goodsname, units, goodsunit, goodscategory) values (?, "

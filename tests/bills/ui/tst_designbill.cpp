@@ -10,9 +10,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QGraphicsItem>
 #include <QGraphicsScene>
-#include <QDir>
 #include <QGraphicsView>
 #include <QLineEdit>
 #include <QPointer>
