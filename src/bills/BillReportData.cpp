@@ -181,3 +181,40 @@ ReportData BillReportData::Sample(int lines)
     setVariables(data, c.company, kind, total);
     return data;
 }
+
+ReportData BomReportData::Load(const Database& db, const QString& productcode)
+{
+    ReportData data;
+    ReportDataset product;
+    product.fields = { QStringLiteral("goodscode"), QStringLiteral("goodsname"), QStringLiteral("goodsunit"),
+        QStringLiteral("units"), QStringLiteral("goodscategory") };
+    QSqlQuery p = OpenSql(db,
+        QStringLiteral("select goodscode, goodsname, goodsunit, units, goodscategory from tGoods where goodscode = ?"),
+        { productcode.trimmed() });
+    if (!p.next())
+        throw DbError(QStringLiteral("产品 %1 不存在，无法打印").arg(productcode));
+    product.rows << QVariantList { p.value(0), p.value(1), p.value(2), p.value(3), p.value(4) };
+    data.datasets[QStringLiteral("Product")] = product;
+
+    ReportDataset materials;
+    materials.fields = { QStringLiteral("goodscode"), QStringLiteral("goodsname"), QStringLiteral("goodsunit"),
+        QStringLiteral("units"), QStringLiteral("number"), QStringLiteral("depotname") };
+    QSqlQuery m = OpenSql(db,
+        QStringLiteral("select d.goodscode, g.goodsname, g.goodsunit, g.units, d.\"number\", d.depotname "
+                       "from tBOMDetail d left join tGoods g on g.goodscode = d.goodscode "
+                       "where d.productcode = ? order by d.id"),
+        { productcode.trimmed() });
+    while (m.next())
+        materials.rows << QVariantList { m.value(0), m.value(1), m.value(2), m.value(3), m.value(4).toDouble(),
+            m.value(5) };
+    data.datasets[QStringLiteral("Material")] = materials;
+
+    QString company;
+    try {
+        company = TDMCompany(db).load().company;
+    } catch (const DbError&) {
+        // printed without the company's name
+    }
+    data.variables[QStringLiteral("MTitle")] = company + QStringLiteral("\n产品组装BOM单");
+    return data;
+}

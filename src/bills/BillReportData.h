@@ -21,3 +21,11 @@ QMap<QString, QStringList> Fields(const Database& db);
 // Data of a made-up bill of `lines` lines, for the designer's preview without a bill.
 ReportData Sample(int lines = 8);
 } // namespace BillReportData
+
+// The data the bill of materials layout reads: "Product" (the product's goods record) and
+// "Material" (its materials with the goods columns of each), with MTitle (the company name and
+// "产品组装BOM单" on two lines).
+namespace BomReportData {
+// Throws DbError when the product does not exist.
+ReportData Load(const Database& db, const QString& productcode);
+} // namespace BomReportData

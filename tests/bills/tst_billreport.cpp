@@ -185,6 +185,38 @@ private slots:
         QCOMPARE(BillReportData::TotalInCapitals(Money(-5)), QStringLiteral("合计：负人民币伍元整"));
     }
 
+    // The bill of materials: the product above its materials, quantities as stored.
+    void billOfMaterials()
+    {
+        ExecSql(db(),
+            QStringLiteral("insert into tGoods (goodscode, goodsname, goodsunit, units, goodscategory) values "
+                           "('P1', '工具箱', '大号', '套', '成品')"));
+        ExecSql(db(),
+            QStringLiteral("insert into tBOMDetail (productcode, goodscode, \"number\", depotname) values "
+                           "('P1', 'G2', 4, '总仓'), ('P1', 'G1', 0.5, '分仓'), ('P2', 'G3', 1, '总仓')"));
+        ReportData d = BomReportData::Load(db(), QStringLiteral("P1"));
+        d.today = QDate(2026, 3, 6);
+        const ReportResult r = RunReport(ReportLayout::builtInBom(), d);
+        QVERIFY2(r.warnings.isEmpty(), qPrintable(r.warnings.join(u';')));
+        QCOMPARE(r.pages.size(), 1);
+        QStringList rows;
+        QStringList line;
+        for (const ReportObject& o : r.pages[0].objects) {
+            line << o.text;
+            if (o.x + o.w >= 199.9) { // the last column ends a row
+                rows << line.join(u'|');
+                line.clear();
+            }
+        }
+        QCOMPARE(rows.mid(0, 6),
+            (QStringList { QStringLiteral("好运商贸有限公司\n产品组装BOM单"),
+                QStringLiteral("产品：P1 工具箱|规格：大号  单位：套"),
+                QStringLiteral("序号|编码|名称|规格|单位|数量|仓库"), QStringLiteral("1|G2|商品2|2号规格|个|4|总仓"),
+                QStringLiteral("2|G1|商品1|1号规格|个|0.5|分仓"),
+                QStringLiteral("打印日期：2026-03-06|第 1 页 共 1 页") }));
+        QVERIFY_THROWS_EXCEPTION(DbError, BomReportData::Load(db(), QStringLiteral("P9")));
+    }
+
     void missingBillThrows()
     {
         QVERIFY_THROWS_EXCEPTION(

@@ -62,3 +62,14 @@ void BillPrint::PrintBill(TFrmAddBill* editor)
         Prompter::instance().error(e, err.message());
     }
 }
+
+void BillPrint::PrintBom(QWidget* parent, const QString& productcode)
+{
+    try {
+        const ReportData data = BomReportData::Load(Session::current().db, productcode);
+        const ReportLayout layout = LoadLayout(parent, ReportFiles::Bom, ReportLayout::builtInBom());
+        ReportPreview::Show(parent, QStringLiteral("产品组装BOM单 ") + productcode, layout, data, ReportsFolder());
+    } catch (const DbError& err) {
+        Prompter::instance().error(parent, err.message());
+    }
+}

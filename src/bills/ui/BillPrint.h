@@ -17,4 +17,7 @@ ReportLayout LoadLayout(QWidget* parent, const QString& relativeFile, const Repo
 // preview of the bill opens. Printing starts once: when the audit's own question already printed
 // the bill, it is not shown again.
 void PrintBill(TFrmAddBill* editor);
+// The bill of materials of a product ("打印(&P)" of the BOM window): its own layout in Reports/,
+// else the built-in one.
+void PrintBom(QWidget* parent, const QString& productcode);
 } // namespace BillPrint

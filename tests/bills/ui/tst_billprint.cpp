@@ -230,6 +230,26 @@ private slots:
         QVERIFY(m_shown[1].layout == ReportLayout::builtInBill());
     }
 
+    // The bill of materials prints on its own layout; an unknown product is an error, not a preview.
+    void billOfMaterials()
+    {
+        ExecSql(db(),
+            QStringLiteral("insert into tGoods (goodscode, goodsname, units, goodscategory) values ('P1', "
+                           "'工具箱', '套', '成品')"));
+        ExecSql(db(),
+            QStringLiteral("insert into tBOMDetail (productcode, goodscode, \"number\", depotname) values "
+                           "('P1', 'G1', 2, '总仓')"));
+        BillPrint::PrintBom(nullptr, QStringLiteral("P1"));
+        QCOMPARE(m_shown.size(), 1);
+        QVERIFY(m_shown[0].layout == ReportLayout::builtInBom());
+        const QStringList t = texts(m_shown[0].result.pages[0]);
+        QVERIFY(t.contains(QStringLiteral("好运商贸有限公司\n产品组装BOM单")));
+        QVERIFY(t.contains(QStringLiteral("螺丝")));
+        BillPrint::PrintBom(nullptr, QStringLiteral("P9"));
+        QCOMPARE(m_shown.size(), 1);
+        QCOMPARE(m_p->lastText(), QStringLiteral("产品 P9 不存在，无法打印"));
+    }
+
     // The preview's PDF export: one page per laid-out page.
     void pdfExport()
     {
