@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QSqlError>
 
 QString DbKindName(DbKind kind)
@@ -99,28 +100,69 @@ QDate DateValue(const QVariant& v)
     return d;
 }
 
+namespace {
+// How deep the transactions open on each connection are: an inner one is a savepoint, so a data
+// module's own transaction can run inside a larger operation (an import) and fail alone.
+QHash<QString, int>& transactionDepth()
+{
+    static QHash<QString, int> depth;
+    return depth;
+}
+QString savepointName(int level) { return QStringLiteral("qozt_sp%1").arg(level); }
+} // namespace
+
 Transaction::Transaction(const Database& db) : m_db(db)
 {
+    int& depth = transactionDepth()[m_db.connectionName()];
     QSqlDatabase h = m_db.handle();
-    if (!h.transaction())
+    if (depth > 0) {
+        QSqlQuery q(h);
+        if (!q.exec(QStringLiteral("savepoint ") + savepointName(depth)))
+            throw DbError(QStringLiteral("无法开始事务: ") + q.lastError().text());
+    } else if (!h.transaction()) {
         throw DbError(QStringLiteral("无法开始事务: ") + h.lastError().text());
+    }
+    m_level = depth++;
     m_open = true;
 }
 
 Transaction::~Transaction()
 {
-    if (m_open)
-        m_db.handle().rollback();
+    if (!m_open)
+        return;
+    QSqlDatabase h = m_db.handle();
+    if (m_level > 0) {
+        QSqlQuery q(h);
+        q.exec(QStringLiteral("rollback to savepoint ") + savepointName(m_level));
+        q.exec(QStringLiteral("release savepoint ") + savepointName(m_level));
+    } else {
+        h.rollback();
+    }
+    transactionDepth()[m_db.connectionName()] = m_level;
 }
 
 void Transaction::commit()
 {
     QSqlDatabase h = m_db.handle();
+    if (m_level > 0) {
+        QSqlQuery q(h);
+        if (!q.exec(QStringLiteral("release savepoint ") + savepointName(m_level))) {
+            const QString err = q.lastError().text();
+            q.exec(QStringLiteral("rollback to savepoint ") + savepointName(m_level));
+            q.exec(QStringLiteral("release savepoint ") + savepointName(m_level));
+            m_open = false;
+            transactionDepth()[m_db.connectionName()] = m_level;
+            throw DbError(QStringLiteral("提交事务失败: ") + err);
+        }
+        m_open = false;
+        transactionDepth()[m_db.connectionName()] = m_level;
+        return;
+    }
+    m_open = false;
+    transactionDepth()[m_db.connectionName()] = 0;
     if (!h.commit()) {
         const QString err = h.lastError().text();
         h.rollback();
-        m_open = false;
         throw DbError(QStringLiteral("提交事务失败: ") + err);
     }
-    m_open = false;
 }

@@ -45,7 +45,8 @@ void ReopenQuery(QSqlQuery& query);
 // The value of a date column as a QDate (SQLite keeps dates as ISO text).
 QDate DateValue(const QVariant& v);
 
-// One business operation: rolls back unless committed.
+// One business operation: rolls back unless committed. Opened inside another on the same
+// connection, it is a savepoint of that one.
 class Transaction {
 public:
     explicit Transaction(const Database& db);
@@ -57,4 +58,5 @@ public:
 private:
     Database m_db;
     bool m_open = false;
+    int m_level = 0; // 0: the connection's transaction; above: a savepoint inside it
 };
