@@ -9,6 +9,7 @@ void RegisterGoodsCommands();
 void RegisterMoneyCommands();
 void RegisterBillCommands();
 void RegisterBillBrowseCommands();
+void RegisterMaintenanceCommands();
 
 void RegisterAllCommands()
 {
@@ -20,4 +21,5 @@ void RegisterAllCommands()
     RegisterMoneyCommands();
     RegisterBillCommands();
     RegisterBillBrowseCommands();
+    RegisterMaintenanceCommands();
 }
