@@ -61,6 +61,9 @@ TFrmBackup::TFrmBackup(const Database& db, const ConnectionSettings& settings, I
     lists->addLayout(right, 2);
     top->addLayout(lists, 1);
 
+    m_folderLabel = new QLabel(this);
+    m_folderLabel->setObjectName(QStringLiteral("lblFolder"));
+    top->addWidget(m_folderLabel);
     m_progress = new QProgressBar(this);
     m_progress->setObjectName(QStringLiteral("ProgressBar"));
     m_progress->hide();
@@ -81,6 +84,17 @@ TFrmBackup::TFrmBackup(const Database& db, const ConnectionSettings& settings, I
     buttons->addWidget(Button2);
     top->addLayout(buttons);
 
+    // The folder model reads folders in the background: show the chosen one once its parents are in.
+    connect(m_dirs, &QFileSystemModel::directoryLoaded, this, [this](const QString& loaded) {
+        if (!m_folder.startsWith(loaded))
+            return;
+        const QModelIndex index = m_dirs->index(m_folder);
+        if (!index.isValid())
+            return;
+        const QSignalBlocker block(m_dirView->selectionModel());
+        m_dirView->setCurrentIndex(index);
+        m_dirView->scrollTo(index, QAbstractItemView::PositionAtCenter);
+    });
     connect(m_dirView->selectionModel(), &QItemSelectionModel::currentChanged, this,
         [this](const QModelIndex& index) { setFolder(m_dirs->filePath(index)); });
     connect(Button1, &QPushButton::clicked, this, &TFrmBackup::run);
@@ -97,11 +111,12 @@ TFrmBackup::TFrmBackup(const Database& db, const ConnectionSettings& settings, I
 void TFrmBackup::setFolder(const QString& folder)
 {
     m_folder = QDir::cleanPath(folder);
+    m_folderLabel->setText(QStringLiteral("备份文件夹：") + QDir::toNativeSeparators(m_folder));
     const QModelIndex dirIndex = m_dirs->index(m_folder);
     if (dirIndex.isValid() && m_dirView->currentIndex() != dirIndex) {
         const QSignalBlocker block(m_dirView->selectionModel());
         m_dirView->setCurrentIndex(dirIndex);
-        m_dirView->scrollTo(dirIndex);
+        m_dirView->scrollTo(dirIndex, QAbstractItemView::PositionAtCenter);
     }
     m_fileView->setRootIndex(m_files->setRootPath(m_folder));
 }

@@ -7,6 +7,7 @@
 
 class IniFile;
 class QFileSystemModel;
+class QLabel;
 class QListView;
 class QProgressBar;
 class QPushButton;
@@ -41,6 +42,7 @@ private:
     QFileSystemModel* m_files = nullptr;
     QTreeView* m_dirView = nullptr;
     QListView* m_fileView = nullptr;
+    QLabel* m_folderLabel = nullptr;
     QProgressBar* m_progress = nullptr;
     QPushButton* Button1 = nullptr;
 };
