@@ -108,7 +108,10 @@ QHash<QString, int>& transactionDepth()
     static QHash<QString, int> depth;
     return depth;
 }
-QString savepointName(int level) { return QStringLiteral("qozt_sp%1").arg(level); }
+QString savepointName(int level)
+{
+    return QStringLiteral("qozt_sp%1").arg(level);
+}
 } // namespace
 
 Transaction::Transaction(const Database& db) : m_db(db)

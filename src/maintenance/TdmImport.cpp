@@ -172,8 +172,8 @@ void TdmImport::category(const QString& treeKind, QString& name, QString& code) 
     if (name.isEmpty() && code.isEmpty())
         return;
     if (!code.isEmpty()) {
-        QSqlQuery q = OpenSql(m_db, QStringLiteral("select \"name\" from tTree where \"type\" = ? and code = ?"),
-            { treeKind, code });
+        QSqlQuery q = OpenSql(
+            m_db, QStringLiteral("select \"name\" from tTree where \"type\" = ? and code = ?"), { treeKind, code });
         if (!q.next())
             throw DbError(QStringLiteral("类别编码“%1”不存在").arg(code));
         const QString stored = q.value(0).toString().trimmed();
@@ -281,7 +281,8 @@ void TdmImport::importStart(const QHash<QString, QString>& v) const
         throw DbError(QStringLiteral("仓库不能为空"));
     if (TdmGoods(m_db).idOfCode(code) <= 0)
         throw DbError(QStringLiteral("货品编码“%1”不存在，请先导入货品资料").arg(code));
-    if (!OpenSql(m_db, QStringLiteral("select id from tType where \"type\" = 'depot' and \"name\" = ?"), { depot }).next())
+    if (!OpenSql(m_db, QStringLiteral("select id from tType where \"type\" = 'depot' and \"name\" = ?"), { depot })
+             .next())
         throw DbError(QStringLiteral("仓库“%1”不存在").arg(depot));
     bool ok = false;
     const QString qtyText = v.value(QStringLiteral("qty")).trimmed();
@@ -298,10 +299,12 @@ void TdmImport::importStart(const QHash<QString, QString>& v) const
         columns += QStringLiteral(", price");
         values << price.toVariant();
     }
-    if (OpenSql(m_db, QStringLiteral("select id from tStart where goodscode = ? and depotname = ?"), { code, depot }).next())
+    if (OpenSql(m_db, QStringLiteral("select id from tStart where goodscode = ? and depotname = ?"), { code, depot })
+            .next())
         throw DbError(QStringLiteral("货品“%1”在仓库“%2”已有期初数量").arg(code, depot));
-    ExecSql(m_db, QStringLiteral("insert into tStart (%1) values (?, ?, ?%2)")
-                      .arg(columns, values.size() > 3 ? QStringLiteral(", ?") : QString()),
+    ExecSql(m_db,
+        QStringLiteral("insert into tStart (%1) values (?, ?, ?%2)")
+            .arg(columns, values.size() > 3 ? QStringLiteral(", ?") : QString()),
         values);
 }
 

@@ -18,7 +18,10 @@
 
 namespace {
 
-QString native(const QString& path) { return QDir::toNativeSeparators(path); }
+QString native(const QString& path)
+{
+    return QDir::toNativeSeparators(path);
+}
 
 // The tables every database of this program has: a file without them is not ours.
 const QStringList kOwnTables { QStringLiteral("tsoftinfo"), QStringLiteral("tbill"), QStringLiteral("tbilltype"),
@@ -138,7 +141,8 @@ QString pgTool(const QString& name)
     // The newest installed client first: it reads and writes dumps of every older server.
     QDir root(QStringLiteral("/usr/lib/postgresql"));
     QStringList versions = root.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    std::sort(versions.begin(), versions.end(), [](const QString& a, const QString& b) { return a.toInt() > b.toInt(); });
+    std::sort(
+        versions.begin(), versions.end(), [](const QString& a, const QString& b) { return a.toInt() > b.toInt(); });
     for (const QString& v : versions) {
         const QString p = root.filePath(v + QStringLiteral("/bin/") + name);
         if (QFileInfo(p).isExecutable())
@@ -200,7 +204,8 @@ void TdmMaintenance::sqliteBackup(const QString& target, const Progress& progres
     QFile::remove(target + QStringLiteral("-journal"));
 }
 
-void TdmMaintenance::runPgTool(const QString& tool, const QStringList& args, const Progress& progress, QString* output) const
+void TdmMaintenance::runPgTool(
+    const QString& tool, const QStringList& args, const Progress& progress, QString* output) const
 {
     const QString program = pgTool(tool);
     if (program.isEmpty())
@@ -237,8 +242,10 @@ void TdmMaintenance::runPgTool(const QString& tool, const QStringList& args, con
         if (!f.open(QIODevice::WriteOnly))
             throw DbError(QStringLiteral("无法创建临时文件"));
         f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        auto esc = [](QString s) { return s.replace(u'\\', QStringLiteral("\\\\")).replace(u':', QStringLiteral("\\:")); };
-        f.write((QStringLiteral("*:*:*:") + esc(m_settings.user.trimmed()) + u':' + esc(m_settings.password) + u'\n').toUtf8());
+        auto esc
+            = [](QString s) { return s.replace(u'\\', QStringLiteral("\\\\")).replace(u':', QStringLiteral("\\:")); };
+        f.write((QStringLiteral("*:*:*:") + esc(m_settings.user.trimmed()) + u':' + esc(m_settings.password) + u'\n')
+                    .toUtf8());
         f.close();
         env.insert(QStringLiteral("PGPASSFILE"), path);
     }
@@ -307,7 +314,8 @@ void TdmMaintenance::checkBackupFile(const QString& file) const
         throw DbError(notOurs);
     try {
         SqliteFile src(file, SQLITE_OPEN_READONLY);
-        const QStringList tables = src.column(QStringLiteral("select lower(name) from sqlite_master where type = 'table'"));
+        const QStringList tables
+            = src.column(QStringLiteral("select lower(name) from sqlite_master where type = 'table'"));
         for (const QString& t : kOwnTables)
             if (!tables.contains(t))
                 throw DbError(notOurs + QStringLiteral("（缺少表 %1）").arg(t));
@@ -363,7 +371,8 @@ void TdmMaintenance::compact() const
     while (q.next())
         problems << q.value(0).toString();
     if (problems != QStringList { QStringLiteral("ok") })
-        throw DbError(QStringLiteral("数据库文件已损坏，没有压缩。请用备份还原数据库。\n") + problems.mid(0, 10).join(u'\n'));
+        throw DbError(
+            QStringLiteral("数据库文件已损坏，没有压缩。请用备份还原数据库。\n") + problems.mid(0, 10).join(u'\n'));
     q.finish();
     if (!q.exec(QStringLiteral("VACUUM")))
         throw DbError(QStringLiteral("压缩数据库失败：") + q.lastError().text());
@@ -373,17 +382,18 @@ QStringList TdmMaintenance::clearStatements(bool keepBasic)
 {
     QStringList s { QStringLiteral("delete from tBill"), QStringLiteral("delete from tBillDetail"),
         QStringLiteral("delete from tBomDetail"), QStringLiteral("delete from tProductDetail"),
-        QStringLiteral("delete from tPay"), QStringLiteral("delete from tPayDetail"), QStringLiteral("delete from tCost"),
-        QStringLiteral("delete from tOtherCash"), QStringLiteral("delete from tInvoice"),
-        QStringLiteral("delete from tMemoryPrice") };
+        QStringLiteral("delete from tPay"), QStringLiteral("delete from tPayDetail"),
+        QStringLiteral("delete from tCost"), QStringLiteral("delete from tOtherCash"),
+        QStringLiteral("delete from tInvoice"), QStringLiteral("delete from tMemoryPrice") };
     if (keepBasic) {
         s << QStringLiteral("delete from tDepot") << QStringLiteral("delete from tInOut")
           << QStringLiteral("delete from tstart");
         return s;
     }
     s << QStringLiteral("delete from tstart") << QStringLiteral("delete from tAccount")
-      << QStringLiteral("delete from tCustom") << QStringLiteral("delete from tGoods") << QStringLiteral("delete from tTree")
-      << QStringLiteral("delete from tType") << QStringLiteral("delete from tDepot") << QStringLiteral("delete from tInOut")
+      << QStringLiteral("delete from tCustom") << QStringLiteral("delete from tGoods")
+      << QStringLiteral("delete from tTree") << QStringLiteral("delete from tType")
+      << QStringLiteral("delete from tDepot") << QStringLiteral("delete from tInOut")
       << QStringLiteral("delete from tPriceDetail") << QStringLiteral("delete from tPriceMaster")
       << QStringLiteral("delete from tUser where username <> 'admin'")
       << QStringLiteral("update tUser set \"password\" = '' where username = 'admin'")

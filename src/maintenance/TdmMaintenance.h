@@ -56,7 +56,8 @@ public:
 private:
     void sqliteBackup(const QString& target, const Progress& progress) const;
     void pgDump(const QString& target, const Progress& progress) const;
-    void runPgTool(const QString& tool, const QStringList& args, const Progress& progress, QString* output = nullptr) const;
+    void runPgTool(
+        const QString& tool, const QStringList& args, const Progress& progress, QString* output = nullptr) const;
 
     Database m_db;
     ConnectionSettings m_settings;

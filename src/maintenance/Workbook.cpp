@@ -26,8 +26,14 @@ constexpr qint64 kMaxEntrySize = 256LL * 1024 * 1024; // a larger part is taken 
     throw DbError(QStringLiteral("无法读取文件 %1：%2").arg(QDir::toNativeSeparators(path), reason));
 }
 
-QString encryptedReason() { return QStringLiteral("文件设有密码保护（已加密），请在 Excel 中取消密码后再导入"); }
-QString damagedReason() { return QStringLiteral("文件不完整或已损坏"); }
+QString encryptedReason()
+{
+    return QStringLiteral("文件设有密码保护（已加密），请在 Excel 中取消密码后再导入");
+}
+QString damagedReason()
+{
+    return QStringLiteral("文件不完整或已损坏");
+}
 
 // An encrypted Office Open XML workbook is a compound file holding the stream "EncryptedPackage".
 bool isEncryptedPackage(const QByteArray& bytes)
@@ -141,7 +147,10 @@ bool isDateFormatCode(QString code)
     return false;
 }
 
-bool isBuiltInDateFormat(int id) { return (id >= 14 && id <= 22) || (id >= 45 && id <= 47) || (id >= 27 && id <= 36) || (id >= 50 && id <= 58); }
+bool isBuiltInDateFormat(int id)
+{
+    return (id >= 14 && id <= 22) || (id >= 45 && id <= 47) || (id >= 27 && id <= 36) || (id >= 50 && id <= 58);
+}
 
 QString resolvePart(const QString& target)
 {
@@ -184,7 +193,8 @@ QString Workbook::serialDateText(double serial, bool date1904)
     const int seconds = static_cast<int>(std::lround(fraction * 86400.0));
     if (seconds == 0 || seconds >= 86400)
         return date.toString(QStringLiteral("yyyy-MM-dd"));
-    return date.toString(QStringLiteral("yyyy-MM-dd ")) + QTime(0, 0).addSecs(seconds).toString(QStringLiteral("hh:mm:ss"));
+    return date.toString(QStringLiteral("yyyy-MM-dd "))
+        + QTime(0, 0).addSecs(seconds).toString(QStringLiteral("hh:mm:ss"));
 }
 
 QStringList Workbook::columnNames(const QStringList& header)
@@ -346,8 +356,8 @@ Workbook Workbook::readXlsx(const QString& path)
     }
 
     for (qsizetype si = 0; si < sheets.size(); ++si) {
-        const QString part = targets.value(sheets.at(si).second,
-            QStringLiteral("xl/worksheets/sheet%1.xml").arg(si + 1));
+        const QString part
+            = targets.value(sheets.at(si).second, QStringLiteral("xl/worksheets/sheet%1.xml").arg(si + 1));
         QList<QStringList> cells;
         if (zip.has(part)) {
             QXmlStreamReader x(zip.entry(part));

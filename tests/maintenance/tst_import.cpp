@@ -129,7 +129,8 @@ private slots:
         const ImportResult r = TdmImport(db()).import(TdmImport::Kind::Goods, goodsMapping(db(), wb.sheet(0).columns),
             wb.sheet(0).columns, wb.sheet(0).rows, QStringLiteral("admin"));
         QCOMPARE(r.message(), QStringLiteral("成功导入3条，失败0条"));
-        QCOMPARE(ScalarSql(db(), "select goodsname from tGoods where goodscode = 'X002'").toString(), QStringLiteral("扳手"));
+        QCOMPARE(ScalarSql(db(), "select goodsname from tGoods where goodscode = 'X002'").toString(),
+            QStringLiteral("扳手"));
         QCOMPARE(ScalarSql(db(), "select py from tGoods where goodscode = 'X002'").toString(), QStringLiteral("BS"));
         QCOMPARE(ScalarSql(db(), "select inprice from tGoods where goodscode = 'X003'").toDouble(), 8.25);
     }
@@ -137,7 +138,8 @@ private slots:
     void csvEncodings_data()
     {
         QTest::addColumn<QByteArray>("bytes");
-        const QString text = QStringLiteral("货品编码,货品名称,备注\r\nC1,\"螺母, 大\",\"说\"\"明\"\"\"\r\nC2,垫圈,\r\n");
+        const QString text
+            = QStringLiteral("货品编码,货品名称,备注\r\nC1,\"螺母, 大\",\"说\"\"明\"\"\"\r\nC2,垫圈,\r\n");
         QTest::newRow("utf-8 with BOM") << QByteArray("\xEF\xBB\xBF") + text.toUtf8();
         QTest::newRow("utf-8") << text.toUtf8();
         QStringEncoder gbk("GBK");
@@ -149,8 +151,7 @@ private slots:
         const Workbook wb = Workbook::read(writeBytes(QStringLiteral("list.csv"), bytes));
         QCOMPARE(wb.sheetNames(), QStringList { "list" });
         QCOMPARE(wb.sheet(0).columns, (QStringList { "货品编码", "货品名称", "备注" }));
-        QCOMPARE(wb.sheet(0).rows,
-            (QList<QStringList> { { "C1", "螺母, 大", "说\"明\"" }, { "C2", "垫圈", "" } }));
+        QCOMPARE(wb.sheet(0).rows, (QList<QStringList> { { "C1", "螺母, 大", "说\"明\"" }, { "C2", "垫圈", "" } }));
     }
 
     void unreadableFilesRefused_data()
@@ -158,11 +159,21 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("truncated") << "cut.xlsx" << "truncated" << "损坏";
-        QTest::newRow("renamed text") << "text.xlsx" << "text" << "不是 Excel 工作簿";
-        QTest::newRow("password") << "secret.xlsx" << "encrypted" << "密码";
-        QTest::newRow("damaged xls") << "bad.xls" << "badxls" << "损坏";
-        QTest::newRow("missing") << "none.xlsx" << "missing" << "不存在";
+        QTest::newRow("truncated") << "cut.xlsx"
+                                   << "truncated"
+                                   << "损坏";
+        QTest::newRow("renamed text") << "text.xlsx"
+                                      << "text"
+                                      << "不是 Excel 工作簿";
+        QTest::newRow("password") << "secret.xlsx"
+                                  << "encrypted"
+                                  << "密码";
+        QTest::newRow("damaged xls") << "bad.xls"
+                                     << "badxls"
+                                     << "损坏";
+        QTest::newRow("missing") << "none.xlsx"
+                                 << "missing"
+                                 << "不存在";
     }
     void unreadableFilesRefused()
     {
@@ -203,8 +214,8 @@ private slots:
 
     void autoMatchAndSavedMapping()
     {
-        QList<ImportMapping> rows { { 0, "Barcode", "barcode", "old", false }, { 0, "货品名称", "goodsname", "x", true },
-            { 0, "无此列", "memo", "stale", false } };
+        QList<ImportMapping> rows { { 0, "Barcode", "barcode", "old", false },
+            { 0, "货品名称", "goodsname", "x", true }, { 0, "无此列", "memo", "stale", false } };
         TdmImport::autoMatch(rows, { "货品名称", "BARCODE", "其他" });
         QCOMPARE(rows.at(0).fField, QStringLiteral("BARCODE"));
         QCOMPARE(rows.at(1).fField, QStringLiteral("货品名称"));
@@ -246,9 +257,11 @@ private slots:
         QCOMPARE(r.failures.at(1).row, 7);
         QVERIFY(r.failures.at(0).reason.contains(QStringLiteral("编码重复")));
         QCOMPARE(count("select count(*) from tGoods"), 10);
-        QCOMPARE(ScalarSql(db(), "select goodsname from tGoods where goodscode = 'G003'").toString(), QStringLiteral("已有"));
+        QCOMPARE(ScalarSql(db(), "select goodsname from tGoods where goodscode = 'G003'").toString(),
+            QStringLiteral("已有"));
         QCOMPARE(ScalarSql(db(), "select py from tGoods where goodscode = 'G010'").toString(), QStringLiteral("HP10"));
-        QCOMPARE(ScalarSql(db(), "select goodscategory from tGoods where goodscode = 'G010'").toString(), QStringLiteral("成品"));
+        QCOMPARE(ScalarSql(db(), "select goodscategory from tGoods where goodscode = 'G010'").toString(),
+            QStringLiteral("成品"));
 
         // The failed rows with their reasons, for the operator to mend.
         const QString out = file(QStringLiteral("failed.csv"));
@@ -268,8 +281,11 @@ private slots:
                 QStringLiteral("admin"), [](int done, int) { return done < 3; }));
         QCOMPARE(count("select count(*) from tGoods"), 0);
         // The connection is usable afterwards and a full import goes through.
-        QCOMPARE(TdmImport(db()).import(TdmImport::Kind::Goods, goodsMapping(db(), s.columns), s.columns, s.rows,
-                     QStringLiteral("admin")).imported, 5);
+        QCOMPARE(TdmImport(db())
+                     .import(TdmImport::Kind::Goods, goodsMapping(db(), s.columns), s.columns, s.rows,
+                         QStringLiteral("admin"))
+                     .imported,
+            5);
     }
 
     void mappingChecksBeforeWriting()
@@ -306,7 +322,8 @@ private slots:
         TdmImport::autoMatch(cm, cc);
         const ImportResult cr = TdmImport(db()).import(TdmImport::Kind::Custom, cm, cc, custRows, "admin");
         QCOMPARE(cr.message(), QStringLiteral("成功导入2条，失败3条")); // same name, unknown category, negative
-        QCOMPARE(ScalarSql(db(), "select typecode from tCustom where custcode = 'K1'").toString(), QStringLiteral("01"));
+        QCOMPARE(
+            ScalarSql(db(), "select typecode from tCustom where custcode = 'K1'").toString(), QStringLiteral("01"));
         QCOMPARE(ScalarSql(db(), "select startmoneys from tCustom where custcode = 'K1'").toDouble(), 500.5);
         QCOMPARE(ScalarSql(db(), "select py from tCustom where custcode = 'K5'").toString(), QStringLiteral("BF"));
 
@@ -317,8 +334,8 @@ private slots:
         sm[1].fField = "Depot";
         sm[2].fField = "Qty";
         QList<QStringList> rows = other.rows;
-        rows << QStringList { "A1", "总仓", "2" } << QStringList { "B9", "总仓", "1" } << QStringList { "A1", "分仓", "1" }
-             << QStringList { "A1", "总仓x", "abc" };
+        rows << QStringList { "A1", "总仓", "2" } << QStringList { "B9", "总仓", "1" }
+             << QStringList { "A1", "分仓", "1" } << QStringList { "A1", "总仓x", "abc" };
         const ImportResult sr = TdmImport(db()).import(TdmImport::Kind::Start, sm, other.columns, rows, "admin");
         // duplicate goods and depot, unknown goods, unknown depot, no number
         QCOMPARE(sr.message(), QStringLiteral("成功导入1条，失败4条"));

@@ -45,7 +45,8 @@ class TestMaintenance : public QObject {
     }
     QStringList tables() const
     {
-        QSqlQuery q = OpenSql(db(), db().isPostgres()
+        QSqlQuery q = OpenSql(db(),
+            db().isPostgres()
                 ? QStringLiteral("select table_name from information_schema.tables where table_schema = 'public' "
                                  "and table_type = 'BASE TABLE'")
                 : QStringLiteral("select name from sqlite_master where type = 'table' and name not like 'sqlite%'"));
@@ -170,7 +171,8 @@ private slots:
 
         const QString kept = dm().restore(path);
         const int restored = count("select count(*) from tBill");
-        QVERIFY2(restored >= before && restored < all, qPrintable(QStringLiteral("%1 %2 %3").arg(before).arg(restored).arg(all)));
+        QVERIFY2(restored >= before && restored < all,
+            qPrintable(QStringLiteral("%1 %2 %3").arg(before).arg(restored).arg(all)));
         checkConsistent();
         // The replaced database was kept and is itself a backup that restores.
         QVERIFY(QFileInfo::exists(kept));
@@ -296,11 +298,14 @@ private slots:
             ExecSql(db(), QStringLiteral("insert into %1 default values").arg(QString::fromLatin1(t)));
         ExecSql(db(), "insert into tGoods (goodscode, goodsname) values ('F1', 'f')");
         if (db().isPostgres()) {
-            ExecSql(db(), "create function refuse_delete() returns trigger language plpgsql as "
-                          "$$ begin raise exception 'refused'; end $$");
-            ExecSql(db(), "create trigger refuse_goods before delete on tGoods for each row execute function refuse_delete()");
+            ExecSql(db(),
+                "create function refuse_delete() returns trigger language plpgsql as "
+                "$$ begin raise exception 'refused'; end $$");
+            ExecSql(db(),
+                "create trigger refuse_goods before delete on tGoods for each row execute function refuse_delete()");
         } else {
-            ExecSql(db(), "create trigger refuse_goods before delete on tGoods begin select raise(abort, 'refused'); end");
+            ExecSql(
+                db(), "create trigger refuse_goods before delete on tGoods begin select raise(abort, 'refused'); end");
         }
         const QMap<QString, int> before = rowCounts();
         QVERIFY_THROWS_EXCEPTION(DbError, dm().clearData(false));

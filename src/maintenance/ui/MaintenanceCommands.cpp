@@ -36,9 +36,12 @@ void openImport(QWidget* main, TdmImport::Kind kind)
 // ExcelToDBGoods, ExcelToDBCust, ExcelToDBStart, Backup, Restore, CompactDB, ClearData.
 void RegisterMaintenanceCommands()
 {
-    CommandRegistry::add(QStringLiteral("ExcelToDBGoods"), [](QWidget* main) { openImport(main, TdmImport::Kind::Goods); });
-    CommandRegistry::add(QStringLiteral("ExcelToDBCust"), [](QWidget* main) { openImport(main, TdmImport::Kind::Custom); });
-    CommandRegistry::add(QStringLiteral("ExcelToDBStart"), [](QWidget* main) { openImport(main, TdmImport::Kind::Start); });
+    CommandRegistry::add(
+        QStringLiteral("ExcelToDBGoods"), [](QWidget* main) { openImport(main, TdmImport::Kind::Goods); });
+    CommandRegistry::add(
+        QStringLiteral("ExcelToDBCust"), [](QWidget* main) { openImport(main, TdmImport::Kind::Custom); });
+    CommandRegistry::add(
+        QStringLiteral("ExcelToDBStart"), [](QWidget* main) { openImport(main, TdmImport::Kind::Start); });
     for (int mode : { 1, 0 })
         CommandRegistry::add(mode == 1 ? QStringLiteral("Backup") : QStringLiteral("Restore"), [mode](QWidget* main) {
             const Session& s = Session::current();
@@ -52,7 +55,6 @@ void RegisterMaintenanceCommands()
             Prompter::instance().error(main, e.message());
         }
     });
-    CommandRegistry::add(QStringLiteral("ClearData"), [](QWidget* main) {
-        WindowHost::open(new TFrmClearData(Session::current().db, currentSettings(), main));
-    });
+    CommandRegistry::add(QStringLiteral("ClearData"),
+        [](QWidget* main) { WindowHost::open(new TFrmClearData(Session::current().db, currentSettings(), main)); });
 }

@@ -19,8 +19,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-TFrmBackup::TFrmBackup(const Database& db, const ConnectionSettings& settings, IniFile* config, int backupMode,
-    QWidget* parent)
+TFrmBackup::TFrmBackup(
+    const Database& db, const ConnectionSettings& settings, IniFile* config, int backupMode, QWidget* parent)
     : QDialog(parent)
     , m_db(db)
     , m_settings(settings)

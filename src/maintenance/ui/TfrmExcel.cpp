@@ -146,7 +146,8 @@ TfrmExcel::TfrmExcel(const Database& db, TdmImport::Kind kind, const QString& us
     viewPage->setObjectName(QStringLiteral("pnlPreview"));
     auto* viewLayout = new QVBoxLayout(viewPage);
     viewLayout->setContentsMargins(0, 0, 0, 0);
-    viewLayout->addWidget(new QLabel(QStringLiteral("可对Excel数据进行零食修改、删除等操作，结果不保存到Excel"), viewPage));
+    viewLayout->addWidget(
+        new QLabel(QStringLiteral("可对Excel数据进行零食修改、删除等操作，结果不保存到Excel"), viewPage));
     dg2 = new QTableWidget(viewPage);
     dg2->setObjectName(QStringLiteral("dg2"));
     dg2->verticalHeader()->setDefaultSectionSize(20);
@@ -244,7 +245,10 @@ void TfrmExcel::fillMappingGrid()
     }
 }
 
-QList<ImportMapping> TfrmExcel::currentMapping() const { return m_mapping; }
+QList<ImportMapping> TfrmExcel::currentMapping() const
+{
+    return m_mapping;
+}
 
 void TfrmExcel::chooseFile()
 {
@@ -346,7 +350,10 @@ void TfrmExcel::saveMapping()
     }
 }
 
-void TfrmExcel::showPreview(bool on) { m_pages->setCurrentIndex(on ? 1 : 0); }
+void TfrmExcel::showPreview(bool on)
+{
+    m_pages->setCurrentIndex(on ? 1 : 0);
+}
 
 void TfrmExcel::deletePreviewRow()
 {
@@ -419,8 +426,8 @@ void TfrmExcel::saveFailures(const QString& path)
 
 void TfrmExcel::chooseFailuresFile()
 {
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("保存失败记录"),
-        QStringLiteral("导入失败记录.csv"), QStringLiteral("CSV文件 (*.csv)"));
+    const QString path = QFileDialog::getSaveFileName(
+        this, QStringLiteral("保存失败记录"), QStringLiteral("导入失败记录.csv"), QStringLiteral("CSV文件 (*.csv)"));
     if (!path.isEmpty())
         saveFailures(path);
 }

@@ -39,8 +39,8 @@ int main(int argc, char** argv)
     qint64 last = 0;
     QElapsedTimer gap;
     gap.start();
-    const ImportResult r = TdmImport(t.db()).import(TdmImport::Kind::Goods, m, book.sheet(0).columns, book.sheet(0).rows,
-        QStringLiteral("admin"), [&](int, int) {
+    const ImportResult r = TdmImport(t.db()).import(
+        TdmImport::Kind::Goods, m, book.sheet(0).columns, book.sheet(0).rows, QStringLiteral("admin"), [&](int, int) {
             const qint64 now = gap.elapsed();
             longest = std::max(longest, now - last);
             last = now;

@@ -59,7 +59,8 @@ class TestMaintenanceWindows : public QObject {
         worksheet_write_string(s, 0, 1, "货品名称", nullptr);
         worksheet_write_string(s, 0, 2, "规格型号", nullptr);
         for (int r = 1; r <= rows; ++r) {
-            worksheet_write_string(s, r, 0, QStringLiteral("P%1").arg(r, 5, 10, QChar(u'0')).toUtf8().constData(), nullptr);
+            worksheet_write_string(
+                s, r, 0, QStringLiteral("P%1").arg(r, 5, 10, QChar(u'0')).toUtf8().constData(), nullptr);
             worksheet_write_string(s, r, 1, QStringLiteral("产品%1").arg(r).toUtf8().constData(), nullptr);
             worksheet_write_number(s, r, 2, r, nullptr);
         }
@@ -141,8 +142,9 @@ private slots:
         sheets->setCurrentIndex(0);
         child<QPushButton>(w, "btnAuto")->click();
         child<QPushButton>(w, "btnSaveMapping")->click();
-        QCOMPARE(ScalarSql(m_t->db(), "select f_field from tImport where tablename = 'TGoods' and s_field = 'goodsname'")
-                     .toString(),
+        QCOMPARE(
+            ScalarSql(m_t->db(), "select f_field from tImport where tablename = 'TGoods' and s_field = 'goodsname'")
+                .toString(),
             QStringLiteral("货品名称"));
 
         // The preview: two rows deleted and one name changed, for this import only.
