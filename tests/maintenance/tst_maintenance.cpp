@@ -251,6 +251,45 @@ private slots:
         QCOMPARE(TdmMaintenance::compactMessage(), QStringLiteral("压缩数据库成功！"));
     }
 
+    void damagedFileNotCompacted()
+    {
+        if (db().isPostgres())
+            QSKIP("the server checks its own pages");
+        // A copy of the database whose index pages are overwritten: the rows are there, the index
+        // no longer matches them.
+        for (int i = 0; i < 400; ++i)
+            ExecSql(db(), "insert into tGoods (goodscode, goodsname) values (?, ?)",
+                { QStringLiteral("D%1").arg(i, 4, 10, QChar(u'0')), QStringLiteral("货品%1").arg(i) });
+        const QString copy = m_dir->filePath(QStringLiteral("damaged.db"));
+        dm().backupTo(copy);
+        const int pageSize = ScalarSql(db(), "PRAGMA page_size").toInt();
+        const int root = ScalarSql(db(),
+            "select rootpage from sqlite_master where type = 'index' and tbl_name = 'tGoods' order by rootpage desc")
+                             .toInt();
+        QVERIFY(root > 1);
+        {
+            QFile f(copy);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.seek(qint64(root - 1) * pageSize));
+            f.write(QByteArray(16, '\x5a')); // no valid page type
+        }
+        ConnectionSettings s = m_t->settings();
+        s.dataType = QStringLiteral("SQLite");
+        s.sqliteFile = copy;
+        {
+            const Database damaged = TdmConnection::open(s, QStringLiteral("damaged"));
+            const qint64 size = QFileInfo(copy).size();
+            try {
+                TdmMaintenance(damaged, s).compact();
+                QFAIL("a damaged file was compacted");
+            } catch (const DbError& e) {
+                QVERIFY2(e.message().contains(QStringLiteral("已损坏")), qPrintable(e.message()));
+            }
+            QCOMPARE(QFileInfo(copy).size(), size);
+        }
+        TdmConnection::close(QStringLiteral("damaged"));
+    }
+
     void reset_data()
     {
         QTest::addColumn<bool>("keepBasic");

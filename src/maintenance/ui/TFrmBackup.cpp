@@ -2,6 +2,7 @@
 
 #include "app/DbError.h"
 #include "app/IniFile.h"
+#include "app/ui/ArrangeTabOrder.h"
 #include "app/ui/Prompter.h"
 #include "maintenance/TdmMaintenance.h"
 
@@ -106,6 +107,7 @@ TFrmBackup::TFrmBackup(
         start = QDir::home().filePath(QStringLiteral("qozt-backup"));
     QDir().mkpath(start);
     setFolder(start);
+    ArrangeTabOrder(this);
 }
 
 void TFrmBackup::setFolder(const QString& folder)
