@@ -304,6 +304,19 @@ private slots:
         m[2].fField = QStringLiteral("规格");
         QVERIFY_THROWS_EXCEPTION(DbError, TdmImport(db()).import(TdmImport::Kind::Goods, m, columns, rows, "admin"));
         QCOMPARE(count("select count(*) from tGoods"), 0);
+        // At most 51 columns may be fed.
+        QStringList wide;
+        QList<ImportMapping> many;
+        for (int i = 0; i <= TdmImport::kMaxMappedColumns; ++i) {
+            wide << QStringLiteral("c%1").arg(i);
+            many << ImportMapping { 0, wide.last(), QStringLiteral("memo"), wide.last(), false };
+        }
+        try {
+            TdmImport(db()).import(TdmImport::Kind::Goods, many, wide, { wide }, "admin");
+            QFAIL("52 columns were fed");
+        } catch (const DbError& e) {
+            QCOMPARE(e.message(), QStringLiteral("对应的数据项不能超过51个"));
+        }
         // A header-only sheet imports nothing.
         TdmImport::autoMatch(m, columns);
         const ImportResult none = TdmImport(db()).import(TdmImport::Kind::Goods, m, columns, {}, "admin");
