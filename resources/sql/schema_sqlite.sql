@@ -418,6 +418,7 @@ create table tFieldShow (
 create index ix_tfieldshow_tablename on tFieldShow (tablename);
 
 create table tImport (
+    id integer primary key autoincrement, -- the order the import window shows the rows in
     tablename text,
     fieldname text,
     s_field text,

@@ -165,13 +165,39 @@ void Savepoint::rollback()
     ExecSql(m_db, QStringLiteral("rollback to savepoint ") + m_name);
 }
 
+namespace {
+// How deep the transactions open on each connection of this thread are: an inner one is a
+// savepoint, so a data module's own transaction can run inside a larger operation (an import)
+// and fail alone.
+thread_local QHash<QString, int> t_depth;
+QString savepointName(int level)
+{
+    return QStringLiteral("qozt_sp%1").arg(level);
+}
+} // namespace
+
+bool InTransaction(const Database& db)
+{
+    return t_depth.value(db.connectionName()) > 0;
+}
+
 Transaction::Transaction(const Database& db)
     : m_db(db)
 {
+    int& depth = transactionDepth()[m_db.connectionName()];
     QSqlDatabase h = m_db.handle();
     if (!h.isOpen())
         throw DbError(QStringLiteral("数据库未连接"));
-    if (m_db.isPostgres()) {
+    int& depth = t_depth[m_db.connectionName()];
+    if (depth > 0) {
+        QSqlQuery q(h);
+        if (!q.exec(QStringLiteral("savepoint ") + savepointName(depth))) {
+            const QSqlError e = q.lastError();
+            if (IsConflictError(e, m_db.kind()))
+                throw DbConflict(QStringLiteral("无法开始事务: ") + e.text());
+            throw DbError(QStringLiteral("无法开始事务: ") + e.text());
+        }
+    } else if (m_db.isPostgres()) {
         if (!h.transaction()) {
             const QSqlError e = h.lastError();
             if (IsConflictError(e, m_db.kind()))
@@ -193,6 +219,7 @@ Transaction::Transaction(const Database& db)
             throw DbError(QStringLiteral("无法开始事务: ") + e.text());
         }
     }
+    m_level = depth++;
     m_open = true;
 }
 
@@ -208,13 +235,25 @@ void Transaction::end(bool commit)
 {
     QSqlDatabase h = m_db.handle();
     QSqlError error;
-    if (commit && !h.commit()) {
+    m_open = false;
+    t_depth[m_db.connectionName()] = m_level;
+    if (m_level > 0) {
+        // A savepoint: released when committed, rolled back alone otherwise.
+        QSqlQuery q(h);
+        if (commit && !q.exec(QStringLiteral("release savepoint ") + savepointName(m_level))) {
+            error = q.lastError();
+            commit = false;
+        }
+        if (!commit) {
+            q.exec(QStringLiteral("rollback to savepoint ") + savepointName(m_level));
+            q.exec(QStringLiteral("release savepoint ") + savepointName(m_level));
+        }
+    } else if (commit && !h.commit()) {
         error = h.lastError();
         h.rollback();
     } else if (!commit) {
         h.rollback();
     }
-    m_open = false;
     // Statements are freed now, outside the transaction.
     if (m_owner) {
         delete t_heldStatements.take(m_db.connectionName());

@@ -65,7 +65,8 @@ bool IsConflictError(const QSqlError& error, DbKind kind);
 // One business operation: rolls back unless committed. On SQLite it takes the write lock at once
 // (waiting for another writer), so it never fails halfway for a writer that came in between.
 // PostgreSQL statements prepared inside it are freed only after the commit or rollback: freeing
-// one inside a failed transaction is refused by the server.
+// one inside a failed transaction is refused by the server. Opened inside another on the same
+// connection, it is a savepoint of that one (and a conflict ends the outer one).
 class Transaction {
 public:
     explicit Transaction(const Database& db);
@@ -81,7 +82,11 @@ private:
     Database m_db;
     bool m_open = false;
     bool m_owner = false; // registered the statements of its connection
+    int m_level = 0; // 0: the connection's transaction; above: a savepoint inside it
 };
+
+// True while a Transaction is open on the connection in this thread.
+bool InTransaction(const Database& db);
 
 // A savepoint inside the caller's transaction: a statement that fails (a number taken by another
 // workstation) can be undone alone, which PostgreSQL needs before it runs anything else.
@@ -109,6 +114,11 @@ void ConflictBackoff(int attempt);
 // kConflictAttempts times; then DbError with ConflictMessage. Other errors pass at once.
 template <typename Work> auto RetryTransaction(const Database& db, Work&& work)
 {
+    // Inside another transaction a conflict has lost the outer one: only its owner can retry.
+    if (InTransaction(db)) {
+        Transaction tr(db);
+        return work(tr);
+    }
     for (int attempt = 1;; ++attempt) {
         try {
             Transaction tr(db);

@@ -137,7 +137,7 @@ private slots:
             "relationbilltype showcategory showdepot DefaultPrice actionname checkaction "
             "uncheckaction");
         table("tFieldShow", "TableName Field Name Show ShowID Width SumField DotSize ReadOnly showmoney");
-        table("tImport", "tablename FieldName S_Field F_Field need");
+        table("tImport", "tablename FieldName S_Field F_Field need", "id");
         table("tTempAllPayBill", "billcode adddate custname tmon billtype paiedmoney flag payflag");
         table("tTempCash", "id cashcode adddate billtype money account cashtype memo user sign");
         view("tCash", "cashcode billcode adddate billtype custname account cashtype memo user maker sign money");

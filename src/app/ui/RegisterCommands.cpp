@@ -10,6 +10,7 @@ void RegisterMoneyCommands();
 void RegisterBillCommands();
 void RegisterBillBrowseCommands();
 void RegisterPrintCommands();
+void RegisterMaintenanceCommands();
 
 void RegisterAllCommands()
 {
@@ -22,4 +23,5 @@ void RegisterAllCommands()
     RegisterBillCommands();
     RegisterBillBrowseCommands();
     RegisterPrintCommands();
+    RegisterMaintenanceCommands();
 }

@@ -24,10 +24,9 @@ const QStringList kNotBuilt {
     "BOM",
     "AddSplitBill",
     "EditSplitBill",
-    // stock cost adjustment, stock repair, bill print design
+    // stock cost adjustment, stock repair
     "ChangeDepotPrice",
     "SCheckDepot",
-    "DesignBill",
     // invoices; other income and expense
     "AddInvoiceSP",
     "AddInvoiceKP",
@@ -63,14 +62,6 @@ const QStringList kNotBuilt {
     "RCustInvoiceCountKP",
     "RProduct",
     "RGain",
-    // spreadsheet import; backup, restore, compaction and data reset
-    "ExcelToDBGoods",
-    "ExcelToDBCust",
-    "ExcelToDBStart",
-    "Backup",
-    "Restore",
-    "CompactDB",
-    "ClearData",
 };
 
 // The editor a group's audit commands work on (split bills are not built yet: their pair audits the
