@@ -184,7 +184,6 @@ bool InTransaction(const Database& db)
 Transaction::Transaction(const Database& db)
     : m_db(db)
 {
-    int& depth = transactionDepth()[m_db.connectionName()];
     QSqlDatabase h = m_db.handle();
     if (!h.isOpen())
         throw DbError(QStringLiteral("数据库未连接"));

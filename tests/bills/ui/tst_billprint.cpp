@@ -6,7 +6,7 @@
 #include "app/ui/WindowHost.h"
 #include "bills/ReportLayout.h"
 #include "bills/ui/BillPrint.h"
-#include "bills/ui/CurrentBill.h"
+#include "app/ui/CommandTarget.h"
 #include "bills/ui/ReportPainter.h"
 #include "bills/ui/TFrmAddBill.h"
 
@@ -73,7 +73,7 @@ class TestBillPrint : public QObject {
                 QStringLiteral("insert into tBillDetail (billcode, goodscode, price, \"number\", discount, \"money\", "
                                "inprice, depotnum) values (?, ?, ?, ?, 1, ?, ?, 0)"),
                 { code, QString::fromLatin1(goods), price, number, price * number, price });
-        CurrentBill::set(code);
+        CommandTarget::set(CommandTarget::Bill, code);
         QPointer<QDialog> before = WindowHost::lastOpened();
         CommandRegistry::run(QStringLiteral("EditStockBill"), nullptr);
         auto* e = qobject_cast<TFrmAddBill*>(WindowHost::lastOpened());
