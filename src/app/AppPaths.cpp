@@ -20,8 +20,14 @@ QString inProgramFolder(const QString& relative)
     return QDir(programFolder()).filePath(relative);
 }
 
-QString configFile() { return inProgramFolder(QStringLiteral("Config.ini")); }
+QString configFile()
+{
+    return inProgramFolder(QStringLiteral("Config.ini"));
+}
 
-QString sqliteDatabaseFile() { return inProgramFolder(QStringLiteral("DataBase/qozt.db")); }
+QString sqliteDatabaseFile()
+{
+    return inProgramFolder(QStringLiteral("DataBase/qozt.db"));
+}
 
 } // namespace AppPaths

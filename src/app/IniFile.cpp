@@ -7,12 +7,22 @@
 #include <QTextStream>
 
 namespace {
-bool isSectionLine(const QString& trimmed) { return trimmed.startsWith(u'[') && trimmed.contains(u']'); }
+bool isSectionLine(const QString& trimmed)
+{
+    return trimmed.startsWith(u'[') && trimmed.contains(u']');
+}
 
-QString sectionName(const QString& trimmed) { return trimmed.mid(1, trimmed.indexOf(u']') - 1).trimmed(); }
+QString sectionName(const QString& trimmed)
+{
+    return trimmed.mid(1, trimmed.indexOf(u']') - 1).trimmed();
+}
 } // namespace
 
-IniFile::IniFile(const QString& path) : m_path(path) { reload(); }
+IniFile::IniFile(const QString& path)
+    : m_path(path)
+{
+    reload();
+}
 
 void IniFile::reload()
 {

@@ -23,7 +23,8 @@ QString HashPassword(const QString& plain)
     const QByteArray bytes = plain.toUtf8();
     char out[crypto_pwhash_STRBYTES];
     if (crypto_pwhash_str(out, bytes.constData(), static_cast<unsigned long long>(bytes.size()),
-                          crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+            crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE)
+        != 0)
         throw DbError(QStringLiteral("密码加密失败（内存不足）"));
     return QString::fromLatin1(out);
 }
@@ -37,8 +38,8 @@ bool VerifyPassword(const QString& stored, const QString& typed)
     ensureSodium();
     const QByteArray hash = stored.toLatin1();
     const QByteArray bytes = typed.toUtf8();
-    return crypto_pwhash_str_verify(hash.constData(), bytes.constData(),
-                                    static_cast<unsigned long long>(bytes.size())) == 0;
+    return crypto_pwhash_str_verify(hash.constData(), bytes.constData(), static_cast<unsigned long long>(bytes.size()))
+        == 0;
 }
 
 } // namespace Passwords

@@ -15,7 +15,7 @@ QStringList Rights::Catalogue(const Database& db)
 
 QString Rights::UserRightsText(const Database& db, const QString& userName)
 {
-    return ScalarSql(db, QStringLiteral("select authority from tUser where username = ?"), {userName}).toString();
+    return ScalarSql(db, QStringLiteral("select authority from tUser where username = ?"), { userName }).toString();
 }
 
 bool Rights::HasRight(const QString& rightsText, const QString& authority)
@@ -23,8 +23,8 @@ bool Rights::HasRight(const QString& rightsText, const QString& authority)
     return !authority.isEmpty() && rightsText.contains(authority, Qt::CaseSensitive);
 }
 
-QHash<QString, Rights::State> Rights::ActionStates(const QStringList& actionNames, const QStringList& catalogue,
-                                                   const QString& rightsText)
+QHash<QString, Rights::State> Rights::ActionStates(
+    const QStringList& actionNames, const QStringList& catalogue, const QString& rightsText)
 {
     QHash<QString, QString> byLowerName;
     QHash<QString, State> states;

@@ -22,6 +22,6 @@ public:
     // What applying the rights does to each action: an action named by a catalogue row (letter case
     // ignored) is enabled or disabled by the test on that row's value; the others stay untouched.
     // Rows that name no action are skipped. When several rows name one action the last one decides.
-    static QHash<QString, State> ActionStates(const QStringList& actionNames, const QStringList& catalogue,
-                                              const QString& rightsText);
+    static QHash<QString, State> ActionStates(
+        const QStringList& actionNames, const QStringList& catalogue, const QString& rightsText);
 };

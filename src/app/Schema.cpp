@@ -9,7 +9,10 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
-static void initResources() { Q_INIT_RESOURCE(core); }
+static void initResources()
+{
+    Q_INIT_RESOURCE(core);
+}
 
 namespace Schema {
 

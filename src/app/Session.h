@@ -11,11 +11,11 @@ class TdmConnection;
 // the user who logged in and the show-money flag. Set at start-up (and by tests).
 struct Session {
     Database db;
-    IniFile* config = nullptr;         // Config.ini of the program folder
+    IniFile* config = nullptr; // Config.ini of the program folder
     TdmConnection* connection = nullptr;
     QString programFolder;
-    QString userName;                  // the current user name
-    bool showMoney = false;            // the user holds the right ShowMoney
+    QString userName; // the current user name
+    bool showMoney = false; // the user holds the right ShowMoney
 
     static Session& current();
 };

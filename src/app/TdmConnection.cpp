@@ -20,21 +20,26 @@ ConnectionSettings ConnectionSettings::fromConfig(const IniFile& ini, const QStr
 }
 
 TdmConnection::TdmConnection(const QString& programFolder, const QString& connectionName)
-    : m_name(connectionName),
-      m_config(std::make_unique<IniFile>(QDir(programFolder).filePath(QStringLiteral("Config.ini"))))
+    : m_name(connectionName)
+    , m_config(std::make_unique<IniFile>(QDir(programFolder).filePath(QStringLiteral("Config.ini"))))
 {
     m_settings = ConnectionSettings::fromConfig(*m_config, programFolder);
     connect();
 }
 
-TdmConnection::TdmConnection(const ConnectionSettings& settings, const QString& configPath,
-                             const QString& connectionName)
-    : m_settings(settings), m_name(connectionName), m_config(std::make_unique<IniFile>(configPath))
+TdmConnection::TdmConnection(
+    const ConnectionSettings& settings, const QString& configPath, const QString& connectionName)
+    : m_settings(settings)
+    , m_name(connectionName)
+    , m_config(std::make_unique<IniFile>(configPath))
 {
     connect();
 }
 
-TdmConnection::~TdmConnection() { close(m_name); }
+TdmConnection::~TdmConnection()
+{
+    close(m_name);
+}
 
 void TdmConnection::connect()
 {
@@ -83,7 +88,8 @@ Database TdmConnection::open(const ConnectionSettings& s, const QString& connect
             q = QSqlQuery();
             h = QSqlDatabase();
             close(connectionName);
-            throw DbError(QStringLiteral("数据库文件 %1 无法使用：%2").arg(QDir::toNativeSeparators(s.sqliteFile), err));
+            throw DbError(
+                QStringLiteral("数据库文件 %1 无法使用：%2").arg(QDir::toNativeSeparators(s.sqliteFile), err));
         }
         q.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
         if (mustExist && !q.exec(QStringLiteral("select count(*) from tSoftInfo"))) {
@@ -117,7 +123,7 @@ Database TdmConnection::open(const ConnectionSettings& s, const QString& connect
             const int port = portText.toInt(&ok);
             if (!ok || port <= 0 || port > 65535) {
                 h = QSqlDatabase();
-            close(connectionName);
+                close(connectionName);
                 throw DbError(QStringLiteral("服务器地址 %1 中的端口无效").arg(s.server));
             }
             h.setPort(port);
@@ -148,5 +154,6 @@ Database TdmConnection::open(const ConnectionSettings& s, const QString& connect
     }
     if (s.dataType.isEmpty())
         throw DbError(QStringLiteral("Config.ini 中没有设置数据库类型 ([Config] DataType)"));
-    throw DbError(QStringLiteral("Config.ini 中的数据库类型 \"%1\" 无效，应为 \"SQLite\" 或 \"PostgreSQL\"").arg(s.dataType));
+    throw DbError(
+        QStringLiteral("Config.ini 中的数据库类型 \"%1\" 无效，应为 \"SQLite\" 或 \"PostgreSQL\"").arg(s.dataType));
 }

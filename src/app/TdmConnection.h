@@ -7,12 +7,12 @@
 
 // Settings of one database connection, as read from Config.ini or given by a caller.
 struct ConnectionSettings {
-    QString dataType;     // Config/DataType: "SQLite" or "PostgreSQL"
-    QString sqliteFile;   // the embedded database file
-    QString server;       // DBConn/Server: host or host:port
-    QString database;     // DBConn/Database
-    QString user;         // DBConn/User
-    QString password;     // DBConn/Password (empty: libpq's password file is used)
+    QString dataType; // Config/DataType: "SQLite" or "PostgreSQL"
+    QString sqliteFile; // the embedded database file
+    QString server; // DBConn/Server: host or host:port
+    QString database; // DBConn/Database
+    QString user; // DBConn/User
+    QString password; // DBConn/Password (empty: libpq's password file is used)
 
     static ConnectionSettings fromConfig(const IniFile& ini, const QString& programFolder);
 };
@@ -24,7 +24,7 @@ public:
     explicit TdmConnection(const QString& programFolder, const QString& connectionName = QStringLiteral("qozt"));
     // Connects with the given settings (tests, the configuration program).
     TdmConnection(const ConnectionSettings& settings, const QString& configPath,
-                  const QString& connectionName = QStringLiteral("qozt"));
+        const QString& connectionName = QStringLiteral("qozt"));
     ~TdmConnection();
     TdmConnection(const TdmConnection&) = delete;
     TdmConnection& operator=(const TdmConnection&) = delete;

@@ -2,8 +2,8 @@
 
 #include "app/ChangeNotifier.h"
 #include "app/DbError.h"
-#include "masterdata/RecordInUse.h"
 #include "app/ValueChecks.h"
+#include "masterdata/RecordInUse.h"
 
 #include <QRegularExpression>
 #include <QSqlRecord>

@@ -1,13 +1,13 @@
 #include "masterdata/TdmCustom.h"
 
-#include "app/ColumnSizes.h"
 #include "app/ChangeNotifier.h"
+#include "app/ColumnSizes.h"
 #include "app/DbError.h"
 #include "app/ListFilter.h"
 #include "app/ListRoutines.h"
 #include "app/Numbering.h"
-#include "masterdata/RecordInUse.h"
 #include "app/ValueChecks.h"
+#include "masterdata/RecordInUse.h"
 
 #include <QSqlRecord>
 

@@ -5,8 +5,8 @@
 #include "app/ListRoutines.h"
 #include "app/Money.h"
 #include "app/Numbering.h"
-#include "masterdata/RecordInUse.h"
 #include "app/ValueChecks.h"
+#include "masterdata/RecordInUse.h"
 
 #include <QHash>
 #include <QLocale>

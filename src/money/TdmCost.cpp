@@ -1,7 +1,7 @@
 #include "money/TdmCost.h"
 
-#include "app/ColumnSizes.h"
 #include "app/ChangeNotifier.h"
+#include "app/ColumnSizes.h"
 #include "app/DbError.h"
 #include "app/ListFilter.h"
 #include "app/Numbering.h"

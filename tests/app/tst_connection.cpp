@@ -52,9 +52,9 @@ private slots:
         QTest::newRow("unreachable server")
             << QStringLiteral("[Config]\nDataType=PostgreSQL\n[DBConn]\nServer=127.0.0.1:1\nDatabase=x\nUser=u\n")
             << QStringLiteral("无法连接");
-        QTest::newRow("bad port")
-            << QStringLiteral("[Config]\nDataType=PostgreSQL\n[DBConn]\nServer=localhost:abc\nDatabase=x\n")
-            << QStringLiteral("端口");
+        QTest::newRow("bad port") << QStringLiteral(
+            "[Config]\nDataType=PostgreSQL\n[DBConn]\nServer=localhost:abc\nDatabase=x\n")
+                                  << QStringLiteral("端口");
         QTest::newRow("no server") << QStringLiteral("[Config]\nDataType=PostgreSQL\n") << QStringLiteral("Server");
     }
 
@@ -157,13 +157,20 @@ private slots:
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("match");
-        QTest::newRow("same") << "Secret 1" << "Secret 1" << true;
-        QTest::newRow("case differs") << "Secret 1" << "secret 1" << false;
-        QTest::newRow("trailing space counts") << "Secret 1" << "Secret 1 " << false;
-        QTest::newRow("empty matches empty") << "" << "" << true;
-        QTest::newRow("empty stored, typed") << "" << "x" << false;
-        QTest::newRow("stored, empty typed") << "x" << "" << false;
-        QTest::newRow("chinese") << "密码" << "密码" << true;
+        QTest::newRow("same") << "Secret 1"
+                              << "Secret 1" << true;
+        QTest::newRow("case differs") << "Secret 1"
+                                      << "secret 1" << false;
+        QTest::newRow("trailing space counts") << "Secret 1"
+                                               << "Secret 1 " << false;
+        QTest::newRow("empty matches empty") << ""
+                                             << "" << true;
+        QTest::newRow("empty stored, typed") << ""
+                                             << "x" << false;
+        QTest::newRow("stored, empty typed") << "x"
+                                             << "" << false;
+        QTest::newRow("chinese") << "密码"
+                                 << "密码" << true;
     }
 
     void passwordsAreHashes()

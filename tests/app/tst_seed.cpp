@@ -17,31 +17,135 @@ class TestSeed : public QObject {
     {
         return {
             // system
-            "SetUser", "SetOption", "SetBillType", "DesignBill", "ExcelToDBGoods", "ExcelToDBStart",
-            "ExcelToDBCust", "CompactDB", "ClearData", "Backup", "Restore", "SCheckDepot",
+            "SetUser",
+            "SetOption",
+            "SetBillType",
+            "DesignBill",
+            "ExcelToDBGoods",
+            "ExcelToDBStart",
+            "ExcelToDBCust",
+            "CompactDB",
+            "ClearData",
+            "Backup",
+            "Restore",
+            "SCheckDepot",
             // master data
-            "SetDepartment", "SetDepot", "SetEmployee", "SetUnits", "SetCashType", "SetAccount", "AddAccount",
-            "EditAccount", "DelAccount", "SetIncome", "SetExpend", "SetZone", "SetGoods", "AddGoods", "EditGoods",
-            "DelGoods", "GoodsType", "SetCust", "CustType", "SetCompany", "BOM",
+            "SetDepartment",
+            "SetDepot",
+            "SetEmployee",
+            "SetUnits",
+            "SetCashType",
+            "SetAccount",
+            "AddAccount",
+            "EditAccount",
+            "DelAccount",
+            "SetIncome",
+            "SetExpend",
+            "SetZone",
+            "SetGoods",
+            "AddGoods",
+            "EditGoods",
+            "DelGoods",
+            "GoodsType",
+            "SetCust",
+            "CustType",
+            "SetCompany",
+            "BOM",
             // bills
-            "AddStockOrder", "EditStockOrder", "DelStockOrder", "AddStockBill", "EditStockBill", "DelStockBill",
-            "AddStockBack", "EditStockBack", "DelStockBack", "AddSaleOrder", "EditSaleOrder", "DelSaleOrder",
-            "AddSaleBill", "EditSaleBill", "DelSaleBill", "AddSaleBack", "EditSaleBack", "DelSaleBack",
-            "AddLingliao", "EditLingliao", "DelLingliao", "AddTuiliao", "EditTuiliao", "DelTuiliao", "AddInBill",
-            "EditInBill", "DelInBill", "AddOutBill", "EditOutBill", "DelOutBill", "AddPandian", "EditPandian",
-            "DelPandian", "AddDiaobo", "EditDiaobo", "DelDiaobo", "AddProductBill", "EditProductBill",
-            "DelProductBill", "CheckBillStock", "UnCheckStock", "CheckBillSale", "UnCheckSale", "CheckBillDepot",
-            "UnCheckDepot", "CheckBillProduct", "UnCheckProduct", "CheckBillSplit", "UnCheckSplit",
+            "AddStockOrder",
+            "EditStockOrder",
+            "DelStockOrder",
+            "AddStockBill",
+            "EditStockBill",
+            "DelStockBill",
+            "AddStockBack",
+            "EditStockBack",
+            "DelStockBack",
+            "AddSaleOrder",
+            "EditSaleOrder",
+            "DelSaleOrder",
+            "AddSaleBill",
+            "EditSaleBill",
+            "DelSaleBill",
+            "AddSaleBack",
+            "EditSaleBack",
+            "DelSaleBack",
+            "AddLingliao",
+            "EditLingliao",
+            "DelLingliao",
+            "AddTuiliao",
+            "EditTuiliao",
+            "DelTuiliao",
+            "AddInBill",
+            "EditInBill",
+            "DelInBill",
+            "AddOutBill",
+            "EditOutBill",
+            "DelOutBill",
+            "AddPandian",
+            "EditPandian",
+            "DelPandian",
+            "AddDiaobo",
+            "EditDiaobo",
+            "DelDiaobo",
+            "AddProductBill",
+            "EditProductBill",
+            "DelProductBill",
+            "CheckBillStock",
+            "UnCheckStock",
+            "CheckBillSale",
+            "UnCheckSale",
+            "CheckBillDepot",
+            "UnCheckDepot",
+            "CheckBillProduct",
+            "UnCheckProduct",
+            "CheckBillSplit",
+            "UnCheckSplit",
             "ChangeDepotPrice",
             // money
-            "AddSKBill", "EditSKBill", "DelSKBill", "AddFKBill", "EditFKBill", "DelFKBill", "RCost", "AddCost",
-            "EditCost", "DelCost", "AddInvoiceSP", "EditInvoiceSP", "DelInvoiceSP", "AddInvoiceKP",
-            "EditInvoiceKP", "DelInvoiceKP", "SetOtherCash",
+            "AddSKBill",
+            "EditSKBill",
+            "DelSKBill",
+            "AddFKBill",
+            "EditFKBill",
+            "DelFKBill",
+            "RCost",
+            "AddCost",
+            "EditCost",
+            "DelCost",
+            "AddInvoiceSP",
+            "EditInvoiceSP",
+            "DelInvoiceSP",
+            "AddInvoiceKP",
+            "EditInvoiceKP",
+            "DelInvoiceKP",
+            "SetOtherCash",
             // reports
-            "ROrderBillStock", "RBillStock", "RSupGoodCount", "RUserStore", "ROrderBillSale", "RBillSale",
-            "RCustGoodCount", "RUserSale", "RBillLingliao", "RProduct", "RJXC", "RSaleTop", "RGain", "AllBill",
-            "RDepot", "RWarn", "RGoodStart", "actRGoods", "RInvoice", "RCustInvoiceCountSP",
-            "RCustInvoiceCountKP", "RCash", "RCustCashCountFK", "RCustCashCountSK", "RAccount",
+            "ROrderBillStock",
+            "RBillStock",
+            "RSupGoodCount",
+            "RUserStore",
+            "ROrderBillSale",
+            "RBillSale",
+            "RCustGoodCount",
+            "RUserSale",
+            "RBillLingliao",
+            "RProduct",
+            "RJXC",
+            "RSaleTop",
+            "RGain",
+            "AllBill",
+            "RDepot",
+            "RWarn",
+            "RGoodStart",
+            "actRGoods",
+            "RInvoice",
+            "RCustInvoiceCountSP",
+            "RCustInvoiceCountKP",
+            "RCash",
+            "RCustCashCountFK",
+            "RCustCashCountSK",
+            "RAccount",
             // money columns
             "ShowMoney",
         };
@@ -62,9 +166,10 @@ private slots:
         TestDb t;
         QCOMPARE(ScalarSql(t.db(), "select count(*) from tSoftInfo").toInt(), 1);
         QCOMPARE(ScalarSql(t.db(), "select count(*) from tCompany").toInt(), 1);
-        QSqlQuery q = OpenSql(t.db(), "select softname, version, dbversion, dotprice, dotnumber, dotmoney, "
-                                      "goodscodecheck, custcodecheck, fuchuku, memoryprice, bigunit, defaultdepot "
-                                      "from tSoftInfo");
+        QSqlQuery q = OpenSql(t.db(),
+            "select softname, version, dbversion, dotprice, dotnumber, dotmoney, "
+            "goodscodecheck, custcodecheck, fuchuku, memoryprice, bigunit, defaultdepot "
+            "from tSoftInfo");
         QVERIFY(q.next());
         QVERIFY(!q.value(0).toString().trimmed().isEmpty());
         QVERIFY(!q.value(1).toString().isEmpty());
@@ -85,19 +190,58 @@ private slots:
         QTest::addColumn<QString>("action");
         QTest::addColumn<QString>("check");
         QTest::addColumn<QString>("relation");
-        QTest::newRow("采购订单") << "采购订单" << 0 << "" << "StockOrder" << "CheckBillStock" << "";
-        QTest::newRow("采购入库") << "采购入库" << 1 << "CG" << "StockBill" << "CheckBillStock" << "采购订单";
-        QTest::newRow("采购退货") << "采购退货" << -1 << "CT" << "StockBack" << "CheckBillStock" << "";
-        QTest::newRow("销售订单") << "销售订单" << 0 << "" << "SaleOrder" << "CheckBillSale" << "";
-        QTest::newRow("销售出库") << "销售出库" << -1 << "XS" << "SaleBill" << "CheckBillSale" << "销售订单";
-        QTest::newRow("销售退货") << "销售退货" << 1 << "XT" << "SaleBack" << "CheckBillSale" << "";
-        QTest::newRow("部门领料") << "部门领料" << -1 << "" << "Lingliao" << "CheckBillDepot" << "";
-        QTest::newRow("部门退料") << "部门退料" << 1 << "" << "Tuiliao" << "CheckBillDepot" << "";
-        QTest::newRow("其他入库") << "其他入库" << 1 << "" << "InBill" << "CheckBillDepot" << "";
-        QTest::newRow("其他出库") << "其他出库" << -1 << "" << "OutBill" << "CheckBillDepot" << "";
-        QTest::newRow("库存盘点") << "库存盘点" << 1 << "" << "Pandian" << "CheckBillDepot" << "";
-        QTest::newRow("仓库调拨") << "仓库调拨" << -1 << "" << "Diaobo" << "CheckBillDepot" << "";
-        QTest::newRow("生产加工") << "生产加工" << 1 << "" << "ProductBill" << "CheckBillProduct" << "";
+        QTest::newRow("采购订单") << "采购订单" << 0 << ""
+                                  << "StockOrder"
+                                  << "CheckBillStock"
+                                  << "";
+        QTest::newRow("采购入库") << "采购入库" << 1 << "CG"
+                                  << "StockBill"
+                                  << "CheckBillStock"
+                                  << "采购订单";
+        QTest::newRow("采购退货") << "采购退货" << -1 << "CT"
+                                  << "StockBack"
+                                  << "CheckBillStock"
+                                  << "";
+        QTest::newRow("销售订单") << "销售订单" << 0 << ""
+                                  << "SaleOrder"
+                                  << "CheckBillSale"
+                                  << "";
+        QTest::newRow("销售出库") << "销售出库" << -1 << "XS"
+                                  << "SaleBill"
+                                  << "CheckBillSale"
+                                  << "销售订单";
+        QTest::newRow("销售退货") << "销售退货" << 1 << "XT"
+                                  << "SaleBack"
+                                  << "CheckBillSale"
+                                  << "";
+        QTest::newRow("部门领料") << "部门领料" << -1 << ""
+                                  << "Lingliao"
+                                  << "CheckBillDepot"
+                                  << "";
+        QTest::newRow("部门退料") << "部门退料" << 1 << ""
+                                  << "Tuiliao"
+                                  << "CheckBillDepot"
+                                  << "";
+        QTest::newRow("其他入库") << "其他入库" << 1 << ""
+                                  << "InBill"
+                                  << "CheckBillDepot"
+                                  << "";
+        QTest::newRow("其他出库") << "其他出库" << -1 << ""
+                                  << "OutBill"
+                                  << "CheckBillDepot"
+                                  << "";
+        QTest::newRow("库存盘点") << "库存盘点" << 1 << ""
+                                  << "Pandian"
+                                  << "CheckBillDepot"
+                                  << "";
+        QTest::newRow("仓库调拨") << "仓库调拨" << -1 << ""
+                                  << "Diaobo"
+                                  << "CheckBillDepot"
+                                  << "";
+        QTest::newRow("生产加工") << "生产加工" << 1 << ""
+                                  << "ProductBill"
+                                  << "CheckBillProduct"
+                                  << "";
     }
 
     void billKinds()
@@ -110,10 +254,10 @@ private slots:
         QFETCH(QString, relation);
         TestDb t;
         QSqlQuery q = OpenSql(t.db(),
-                              "select caption, logo, \"sign\", actionname, checkaction, uncheckaction, "
-                              "relationbilltype, showcategory, showdepot, defaultprice, custname, custtable, "
-                              "custfield, custtype, selectcust from tBillType where \"name\" = ?",
-                              {name});
+            "select caption, logo, \"sign\", actionname, checkaction, uncheckaction, "
+            "relationbilltype, showcategory, showdepot, defaultprice, custname, custtable, "
+            "custfield, custtype, selectcust from tBillType where \"name\" = ?",
+            { name });
         QVERIFY(q.next());
         QVERIFY(!q.value("caption").toString().isEmpty());
         const QString stored = q.value("logo").toString();
@@ -127,7 +271,7 @@ private slots:
         QCOMPARE(q.value("uncheckaction").toString(), QString(check).replace("CheckBill", "UnCheck"));
         QCOMPARE(q.value("relationbilltype").toString(), relation);
         QVERIFY(!q.value("showcategory").toString().isEmpty());
-        QVERIFY(QStringList({"inprice", "outprice", "avgprice"}).contains(q.value("defaultprice").toString()));
+        QVERIFY(QStringList({ "inprice", "outprice", "avgprice" }).contains(q.value("defaultprice").toString()));
         QVERIFY(!q.value("showdepot").isNull());
         // A partner label needs a source for its list; no label, no source.
         const bool hasPartner = !q.value("custname").toString().isEmpty();
@@ -140,19 +284,19 @@ private slots:
             if (type.isEmpty())
                 OpenSql(t.db(), QStringLiteral("select distinct %1 from %2 order by %1").arg(field, table));
             else
-                OpenSql(t.db(), QStringLiteral("select %1 from %2 where \"type\" = ?").arg(field, table), {type});
+                OpenSql(t.db(), QStringLiteral("select %1 from %2 where \"type\" = ?").arg(field, table), { type });
         }
         // The commands the kind names are governed by the catalogue.
         const QStringList cat = catalogueActions(t.db());
-        for (const QString& a : {"Add" + action, "Edit" + action, "Del" + action, check,
-                                 q.value("uncheckaction").toString()})
+        for (const QString& a :
+            { "Add" + action, "Edit" + action, "Del" + action, check, q.value("uncheckaction").toString() })
             QVERIFY2(cat.contains(a), qPrintable(a));
     }
 
     void billKindPrefixesDistinct()
     {
         TestDb t;
-        QSet<QString> seen = {"SK", "FK", "CC", "SP", "KP", "SR", "ZC", "TJ"};
+        QSet<QString> seen = { "SK", "FK", "CC", "SP", "KP", "SR", "ZC", "TJ" };
         QSqlQuery q = OpenSql(t.db(), "select logo from tBillType where \"name\" <> ''");
         int kinds = 0;
         while (q.next()) {
@@ -204,19 +348,22 @@ private slots:
     void fieldShowRowsComplete()
     {
         TestDb t;
-        QCOMPARE(ScalarSql(t.db(), "select count(*) from tFieldShow where \"show\" is null or showmoney is null or "
-                                   "sumfield is null or dotsize is null or \"readonly\" is null or showid is null "
-                                   "or width is null")
+        QCOMPARE(ScalarSql(t.db(),
+                     "select count(*) from tFieldShow where \"show\" is null or showmoney is null or "
+                     "sumfield is null or dotsize is null or \"readonly\" is null or showid is null "
+                     "or width is null")
                      .toInt(),
-                 0);
-        QCOMPARE(ScalarSql(t.db(), "select count(*) from tFieldShow where tablename = 'bill' and "
-                                   "\"name\" in ('大单位', '转换率', '大数量', '小数量')")
+            0);
+        QCOMPARE(ScalarSql(t.db(),
+                     "select count(*) from tFieldShow where tablename = 'bill' and "
+                     "\"name\" in ('大单位', '转换率', '大数量', '小数量')")
                      .toInt(),
-                 4);
-        QVERIFY(ScalarSql(t.db(), "select count(*) from tFieldShow where tablename = 'user' and field = 'username' "
-                                  "and \"show\" = 1")
+            4);
+        QVERIFY(ScalarSql(t.db(),
+                    "select count(*) from tFieldShow where tablename = 'user' and field = 'username' "
+                    "and \"show\" = 1")
                     .toInt()
-                == 1);
+            == 1);
     }
 
     void importMappings_data()
@@ -224,9 +371,12 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("table");
         QTest::addColumn<QStringList>("required");
-        QTest::newRow("goods") << "TGoods" << "tGoods" << QStringList{"goodscode", "goodsname"};
-        QTest::newRow("partners") << "TCustom" << "tCustom" << QStringList{"custcode", "custname"};
-        QTest::newRow("opening stock") << "TStart" << "tStart" << QStringList{"goodscode", "depotname"};
+        QTest::newRow("goods") << "TGoods"
+                               << "tGoods" << QStringList { "goodscode", "goodsname" };
+        QTest::newRow("partners") << "TCustom"
+                                  << "tCustom" << QStringList { "custcode", "custname" };
+        QTest::newRow("opening stock") << "TStart"
+                                       << "tStart" << QStringList { "goodscode", "depotname" };
     }
 
     void importMappings()
@@ -235,8 +385,8 @@ private slots:
         QFETCH(QString, table);
         QFETCH(QStringList, required);
         TestDb t;
-        QSqlQuery q = OpenSql(t.db(), "select fieldname, s_field, f_field, need from tImport where tablename = ?",
-                              {kind});
+        QSqlQuery q
+            = OpenSql(t.db(), "select fieldname, s_field, f_field, need from tImport where tablename = ?", { kind });
         QStringList need;
         QSet<QString> titles;
         while (q.next()) {

@@ -383,7 +383,8 @@ private slots:
             { "category tree: new name too long, a hint",
                 [&] {
                     try {
-                        TMyTree(db(), QStringLiteral("goods"), QStringLiteral("货品分类")).AddChild(QString(), chars(51));
+                        TMyTree(db(), QStringLiteral("goods"), QStringLiteral("货品分类"))
+                            .AddChild(QString(), chars(51));
                     } catch (const TreeRefusal& e) {
                         throw DbError(QStringLiteral("hint: ") + e.message());
                     }

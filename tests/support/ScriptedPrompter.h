@@ -21,7 +21,7 @@ public:
 
     void show(QWidget* parent, const QString& title, const QString& text, Icon icon) override;
     Button ask(QWidget* parent, const QString& title, const QString& text, Buttons buttons, Icon icon,
-               Button defaultButton) override;
+        Button defaultButton) override;
 
     void answer(Button b) { m_answers.enqueue(b); }
     QList<Message> messages;

@@ -14,9 +14,18 @@
 namespace {
 QAtomicInt g_counter;
 
-QString pgHost() { return qEnvironmentVariable("PGHOST", QStringLiteral("127.0.0.1")); }
-QString pgPort() { return qEnvironmentVariable("PGPORT", QStringLiteral("5432")); }
-QString pgUser() { return qEnvironmentVariable("PGUSER", QStringLiteral("postgres")); }
+QString pgHost()
+{
+    return qEnvironmentVariable("PGHOST", QStringLiteral("127.0.0.1"));
+}
+QString pgPort()
+{
+    return qEnvironmentVariable("PGPORT", QStringLiteral("5432"));
+}
+QString pgUser()
+{
+    return qEnvironmentVariable("PGUSER", QStringLiteral("postgres"));
+}
 
 // Runs one statement on the server's maintenance database.
 void adminExec(const QString& sql)
@@ -42,8 +51,8 @@ void adminExec(const QString& sql)
 DbKind TestDb::requestedKind()
 {
     return qEnvironmentVariable("QOZT_TEST_DB").compare(QLatin1String("PostgreSQL"), Qt::CaseInsensitive) == 0
-               ? DbKind::PostgreSQL
-               : DbKind::SQLite;
+        ? DbKind::PostgreSQL
+        : DbKind::SQLite;
 }
 
 TestDb::TestDb(bool withSchema, const QString& connectionName)

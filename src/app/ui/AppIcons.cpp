@@ -80,7 +80,7 @@ QPixmap AppIcons::tilePixmap(const QColor& colour, const QString& glyph, int siz
 QIcon AppIcons::tile(Group group, const QString& glyph)
 {
     QIcon icon;
-    for (int size : {16, 20, 24, 32, 40, 48, 64})
+    for (int size : { 16, 20, 24, 32, 40, 48, 64 })
         icon.addPixmap(tilePixmap(colour(group), glyph, size));
     return icon;
 }

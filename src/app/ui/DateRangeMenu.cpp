@@ -10,7 +10,8 @@ namespace {
 QPointer<DateRangeMenu> g_shared;
 }
 
-DateRangeMenu::DateRangeMenu(QWidget* parent) : QMenu(parent)
+DateRangeMenu::DateRangeMenu(QWidget* parent)
+    : QMenu(parent)
 {
     setObjectName(QStringLiteral("pmDate"));
     const QStringList captions = DateRange::Captions();
@@ -49,9 +50,15 @@ void DateRangeMenu::choose(int index)
         m_to->setDate(r.to);
 }
 
-DateRangeMenu* DateRangeMenu::shared() { return g_shared.data(); }
+DateRangeMenu* DateRangeMenu::shared()
+{
+    return g_shared.data();
+}
 
-void DateRangeMenu::setShared(DateRangeMenu* menu) { g_shared = menu; }
+void DateRangeMenu::setShared(DateRangeMenu* menu)
+{
+    g_shared = menu;
+}
 
 void DateRangeMenu::attach(QAbstractButton* button, QDateTimeEdit* from, QDateTimeEdit* to)
 {

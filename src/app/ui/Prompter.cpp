@@ -25,7 +25,10 @@ Prompter& Prompter::instance()
     return g_installed ? *g_installed : boxes;
 }
 
-void Prompter::install(Prompter* prompter) { g_installed = prompter; }
+void Prompter::install(Prompter* prompter)
+{
+    g_installed = prompter;
+}
 
 void MessageBoxPrompter::show(QWidget* parent, const QString& title, const QString& text, Icon icon)
 {
@@ -35,8 +38,8 @@ void MessageBoxPrompter::show(QWidget* parent, const QString& title, const QStri
     box.exec();
 }
 
-Prompter::Button MessageBoxPrompter::ask(QWidget* parent, const QString& title, const QString& text, Buttons buttons,
-                                         Icon icon, Button defaultButton)
+Prompter::Button MessageBoxPrompter::ask(
+    QWidget* parent, const QString& title, const QString& text, Buttons buttons, Icon icon, Button defaultButton)
 {
     QMessageBox box(boxIcon(icon), title, text, buttons, parent);
     if (defaultButton != QMessageBox::NoButton)

@@ -23,9 +23,8 @@ QPixmap drawnBanner(const QString& softName)
     g.setColorAt(0.0, QColor(0x1f, 0x4f, 0x9c));
     g.setColorAt(1.0, QColor(0x1f, 0x8a, 0x9e));
     p.fillRect(pm.rect(), g);
-    const QList<std::pair<AppIcons::Group, QString>> tiles = {{AppIcons::Group::Purchase, QStringLiteral("进")},
-                                                              {AppIcons::Group::Sale, QStringLiteral("销")},
-                                                              {AppIcons::Group::Warehouse, QStringLiteral("存")}};
+    const QList<std::pair<AppIcons::Group, QString>> tiles = { { AppIcons::Group::Purchase, QStringLiteral("进") },
+        { AppIcons::Group::Sale, QStringLiteral("销") }, { AppIcons::Group::Warehouse, QStringLiteral("存") } };
     int x = 22;
     for (const auto& [group, glyph] : tiles) {
         p.drawPixmap(x, 34, AppIcons::tilePixmap(AppIcons::colour(group), glyph, 52));
@@ -42,7 +41,7 @@ QPixmap drawnBanner(const QString& softName)
 } // namespace
 
 TFrmAbout::TFrmAbout(const QString& softName, const QString& version, const QString& dbVersion,
-                     const VendorInfo& vendor, const QString& picture, QWidget* parent)
+    const VendorInfo& vendor, const QString& picture, QWidget* parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("FrmAbout"));
@@ -70,8 +69,8 @@ TFrmAbout::TFrmAbout(const QString& softName, const QString& version, const QStr
     db->setObjectName(QStringLiteral("LabelDBVersion"));
     layout->addWidget(db);
 
-    for (const QString& line : {vendor.name, QStringLiteral("邮箱：") + vendor.mail,
-                                QStringLiteral("网站：") + vendor.web}) {
+    for (const QString& line :
+        { vendor.name, QStringLiteral("邮箱：") + vendor.mail, QStringLiteral("网站：") + vendor.web }) {
         auto* l = new QLabel(line, this);
         l->setTextInteractionFlags(Qt::TextSelectableByMouse);
         layout->addWidget(l);

@@ -10,5 +10,5 @@ class TFrmAbout : public QDialog {
 public:
     // `picture`: a picture file of the program folder; a missing one is replaced by a drawn banner.
     TFrmAbout(const QString& softName, const QString& version, const QString& dbVersion, const VendorInfo& vendor,
-              const QString& picture, QWidget* parent = nullptr);
+        const QString& picture, QWidget* parent = nullptr);
 };

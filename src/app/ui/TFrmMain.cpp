@@ -51,140 +51,140 @@ struct ActionDef {
 // ActionList1. Edit and delete commands of documents carry their own names as captions.
 const ActionDef kActions[] = {
     // Bills: new, edit, delete per bill kind.
-    {"AddStockOrder", "新增采购订货单", G::Purchase, "订"},
-    {"EditStockOrder", "EditStockOrder", G::Purchase, "改"},
-    {"DelStockOrder", "DelStockOrder", G::Purchase, "删"},
-    {"AddStockBill", "新增采购入库单", G::Purchase, "入"},
-    {"EditStockBill", "EditStockBill", G::Purchase, "改"},
-    {"DelStockBill", "DelStockBill", G::Purchase, "删"},
-    {"AddStockBack", "新增采购退货单", G::Purchase, "退"},
-    {"EditStockBack", "", G::Purchase, "改"},
-    {"DelStockBack", "DelStockBack", G::Purchase, "删"},
-    {"AddSaleOrder", "新增销售订货单", G::Sale, "订"},
-    {"EditSaleOrder", "EditSaleOrder", G::Sale, "改"},
-    {"DelSaleOrder", "DelSaleOrder", G::Sale, "删"},
-    {"AddSaleBill", "新增销售出库单", G::Sale, "出"},
-    {"EditSaleBill", "EditSaleBill", G::Sale, "改"},
-    {"DelSaleBill", "DelSaleBill", G::Sale, "删"},
-    {"AddSaleBack", "新增销售退货单", G::Sale, "退"},
-    {"EditSaleBack", "EditSaleBack", G::Sale, "改"},
-    {"DelSaleBack", "DelSaleBack", G::Sale, "删"},
-    {"AddLingliao", "新增部门领料单", G::Production, "领"},
-    {"EditLingliao", "EditLingliao", G::Production, "改"},
-    {"DelLingliao", "DelLingliao", G::Production, "删"},
-    {"AddTuiliao", "新增部门退料单", G::Production, "退"},
-    {"EditTuiliao", "EditTuiliao", G::Production, "改"},
-    {"DelTuiliao", "DelTuiliao", G::Production, "删"},
-    {"AddInBill", "新增其他入库单", G::Warehouse, "入"},
-    {"EditInBill", "EditInBill", G::Warehouse, "改"},
-    {"DelInBill", "DelInBill", G::Warehouse, "删"},
-    {"AddOutBill", "新增其他出库单", G::Warehouse, "出"},
-    {"EditOutBill", "EditOutBill", G::Warehouse, "改"},
-    {"DelOutBill", "DelOutBill", G::Warehouse, "删"},
-    {"AddPandian", "新增库存盘点单", G::Warehouse, "盘"},
-    {"EditPandian", "EditPandian", G::Warehouse, "改"},
-    {"DelPandian", "DelPandian", G::Warehouse, "删"},
-    {"AddDiaobo", "新增仓库调拨单", G::Warehouse, "调"},
-    {"EditDiaobo", "EditDiaobo", G::Warehouse, "改"},
-    {"DelDiaobo", "DelDiaobo", G::Warehouse, "删"},
-    {"AddProductBill", "新增生产加工单", G::Production, "产"},
-    {"EditProductBill", "EditProductBill", G::Production, "改"},
-    {"DelProductBill", "DelProductBill", G::Production, "删"},
-    {"AddSplitBill", "新增生产拆分单", G::Production, "拆"},
-    {"EditSplitBill", "EditSplitBill", G::Production, "改"},
+    { "AddStockOrder", "新增采购订货单", G::Purchase, "订" },
+    { "EditStockOrder", "EditStockOrder", G::Purchase, "改" },
+    { "DelStockOrder", "DelStockOrder", G::Purchase, "删" },
+    { "AddStockBill", "新增采购入库单", G::Purchase, "入" },
+    { "EditStockBill", "EditStockBill", G::Purchase, "改" },
+    { "DelStockBill", "DelStockBill", G::Purchase, "删" },
+    { "AddStockBack", "新增采购退货单", G::Purchase, "退" },
+    { "EditStockBack", "", G::Purchase, "改" },
+    { "DelStockBack", "DelStockBack", G::Purchase, "删" },
+    { "AddSaleOrder", "新增销售订货单", G::Sale, "订" },
+    { "EditSaleOrder", "EditSaleOrder", G::Sale, "改" },
+    { "DelSaleOrder", "DelSaleOrder", G::Sale, "删" },
+    { "AddSaleBill", "新增销售出库单", G::Sale, "出" },
+    { "EditSaleBill", "EditSaleBill", G::Sale, "改" },
+    { "DelSaleBill", "DelSaleBill", G::Sale, "删" },
+    { "AddSaleBack", "新增销售退货单", G::Sale, "退" },
+    { "EditSaleBack", "EditSaleBack", G::Sale, "改" },
+    { "DelSaleBack", "DelSaleBack", G::Sale, "删" },
+    { "AddLingliao", "新增部门领料单", G::Production, "领" },
+    { "EditLingliao", "EditLingliao", G::Production, "改" },
+    { "DelLingliao", "DelLingliao", G::Production, "删" },
+    { "AddTuiliao", "新增部门退料单", G::Production, "退" },
+    { "EditTuiliao", "EditTuiliao", G::Production, "改" },
+    { "DelTuiliao", "DelTuiliao", G::Production, "删" },
+    { "AddInBill", "新增其他入库单", G::Warehouse, "入" },
+    { "EditInBill", "EditInBill", G::Warehouse, "改" },
+    { "DelInBill", "DelInBill", G::Warehouse, "删" },
+    { "AddOutBill", "新增其他出库单", G::Warehouse, "出" },
+    { "EditOutBill", "EditOutBill", G::Warehouse, "改" },
+    { "DelOutBill", "DelOutBill", G::Warehouse, "删" },
+    { "AddPandian", "新增库存盘点单", G::Warehouse, "盘" },
+    { "EditPandian", "EditPandian", G::Warehouse, "改" },
+    { "DelPandian", "DelPandian", G::Warehouse, "删" },
+    { "AddDiaobo", "新增仓库调拨单", G::Warehouse, "调" },
+    { "EditDiaobo", "EditDiaobo", G::Warehouse, "改" },
+    { "DelDiaobo", "DelDiaobo", G::Warehouse, "删" },
+    { "AddProductBill", "新增生产加工单", G::Production, "产" },
+    { "EditProductBill", "EditProductBill", G::Production, "改" },
+    { "DelProductBill", "DelProductBill", G::Production, "删" },
+    { "AddSplitBill", "新增生产拆分单", G::Production, "拆" },
+    { "EditSplitBill", "EditSplitBill", G::Production, "改" },
     // Audit and un-audit, one pair per group of bill kinds.
-    {"CheckBillStock", "审核", G::Purchase, "审"},
-    {"CheckBillSale", "审核", G::Sale, "审"},
-    {"CheckBillDepot", "审核", G::Warehouse, "审"},
-    {"CheckBillProduct", "审核", G::Production, "审"},
-    {"CheckBillSplit", "CheckBillSplit", G::Production, "审"},
-    {"UnCheckStock", "反审", G::Purchase, "反"},
-    {"UnCheckSale", "反审", G::Sale, "反"},
-    {"UnCheckDepot", "反审", G::Warehouse, "反"},
-    {"UnCheckProduct", "反审", G::Production, "反"},
-    {"UnCheckSplit", "UnCheckSplit", G::Production, "反"},
+    { "CheckBillStock", "审核", G::Purchase, "审" },
+    { "CheckBillSale", "审核", G::Sale, "审" },
+    { "CheckBillDepot", "审核", G::Warehouse, "审" },
+    { "CheckBillProduct", "审核", G::Production, "审" },
+    { "CheckBillSplit", "CheckBillSplit", G::Production, "审" },
+    { "UnCheckStock", "反审", G::Purchase, "反" },
+    { "UnCheckSale", "反审", G::Sale, "反" },
+    { "UnCheckDepot", "反审", G::Warehouse, "反" },
+    { "UnCheckProduct", "反审", G::Production, "反" },
+    { "UnCheckSplit", "UnCheckSplit", G::Production, "反" },
     // Master data.
-    {"SetUnits", "计量单位管理", G::Basic, "位"},
-    {"SetDepartment", "部门管理", G::Basic, "部"},
-    {"SetDepot", "仓库管理", G::Basic, "仓"},
-    {"SetEmployee", "员工管理", G::Basic, "员"},
-    {"SetCashType", "支付方式管理", G::Basic, "付"},
-    {"SetIncome", "收入项目管理", G::Basic, "收"},
-    {"SetExpend", "支出项目管理", G::Basic, "支"},
-    {"SetZone", "地区分类管理", G::Basic, "区"},
-    {"GoodsType", "货品分类", G::Basic, "类"},
-    {"CustType", "往来单位分类", G::Basic, "类"},
-    {"SetGoods", "货品管理", G::Basic, "货"},
-    {"AddGoods", "新增(&A)", G::Basic, "新"},
-    {"EditGoods", "编辑(&E)", G::Basic, "改"},
-    {"DelGoods", "删除(&D)", G::Basic, "删"},
-    {"SetCust", "往来单位", G::Basic, "客"},
-    {"SetAccount", "账户管理", G::Basic, "账"},
-    {"AddAccount", "新增(&A)", G::Basic, "新"},
-    {"EditAccount", "编辑(&E)", G::Basic, "改"},
-    {"DelAccount", "删除(&D)", G::Basic, "删"},
-    {"BOM", "产品配料", G::Production, "配"},
-    {"SetCompany", "公司信息", G::Basic, "司"},
+    { "SetUnits", "计量单位管理", G::Basic, "位" },
+    { "SetDepartment", "部门管理", G::Basic, "部" },
+    { "SetDepot", "仓库管理", G::Basic, "仓" },
+    { "SetEmployee", "员工管理", G::Basic, "员" },
+    { "SetCashType", "支付方式管理", G::Basic, "付" },
+    { "SetIncome", "收入项目管理", G::Basic, "收" },
+    { "SetExpend", "支出项目管理", G::Basic, "支" },
+    { "SetZone", "地区分类管理", G::Basic, "区" },
+    { "GoodsType", "货品分类", G::Basic, "类" },
+    { "CustType", "往来单位分类", G::Basic, "类" },
+    { "SetGoods", "货品管理", G::Basic, "货" },
+    { "AddGoods", "新增(&A)", G::Basic, "新" },
+    { "EditGoods", "编辑(&E)", G::Basic, "改" },
+    { "DelGoods", "删除(&D)", G::Basic, "删" },
+    { "SetCust", "往来单位", G::Basic, "客" },
+    { "SetAccount", "账户管理", G::Basic, "账" },
+    { "AddAccount", "新增(&A)", G::Basic, "新" },
+    { "EditAccount", "编辑(&E)", G::Basic, "改" },
+    { "DelAccount", "删除(&D)", G::Basic, "删" },
+    { "BOM", "产品配料", G::Production, "配" },
+    { "SetCompany", "公司信息", G::Basic, "司" },
     // Money.
-    {"AddSKBill", "新增收款单", G::Finance, "收"},
-    {"AddFKBill", "新增付款单", G::Finance, "付"},
-    {"EditSKBill", "EditSKBill", G::Finance, "改"},
-    {"EditFKBill", "EditFKBill", G::Finance, "改"},
-    {"DelSKBill", "DelSKBill", G::Finance, "删"},
-    {"DelFKBill", "DelFKBill", G::Finance, "删"},
-    {"AddCost", "新增应收应付", G::Finance, "调"},
-    {"EditCost", "修改(&E)", G::Finance, "改"},
-    {"DelCost", "删除(&D)", G::Finance, "删"},
-    {"RCost", "应收应付调整", G::Finance, "调"},
-    {"AddInvoiceSP", "新增收票单", G::Finance, "收"},
-    {"AddInvoiceKP", "新增开票单", G::Finance, "开"},
-    {"EditInvoiceSP", "EditInvoiceSP", G::Finance, "改"},
-    {"EditInvoiceKP", "EditInvoiceKP", G::Finance, "改"},
-    {"DelInvoiceSP", "DelInvoiceSP", G::Finance, "删"},
-    {"DelInvoiceKP", "DelInvoiceKP", G::Finance, "删"},
-    {"SetOtherCash", "其他收入支出", G::Finance, "其"},
+    { "AddSKBill", "新增收款单", G::Finance, "收" },
+    { "AddFKBill", "新增付款单", G::Finance, "付" },
+    { "EditSKBill", "EditSKBill", G::Finance, "改" },
+    { "EditFKBill", "EditFKBill", G::Finance, "改" },
+    { "DelSKBill", "DelSKBill", G::Finance, "删" },
+    { "DelFKBill", "DelFKBill", G::Finance, "删" },
+    { "AddCost", "新增应收应付", G::Finance, "调" },
+    { "EditCost", "修改(&E)", G::Finance, "改" },
+    { "DelCost", "删除(&D)", G::Finance, "删" },
+    { "RCost", "应收应付调整", G::Finance, "调" },
+    { "AddInvoiceSP", "新增收票单", G::Finance, "收" },
+    { "AddInvoiceKP", "新增开票单", G::Finance, "开" },
+    { "EditInvoiceSP", "EditInvoiceSP", G::Finance, "改" },
+    { "EditInvoiceKP", "EditInvoiceKP", G::Finance, "改" },
+    { "DelInvoiceSP", "DelInvoiceSP", G::Finance, "删" },
+    { "DelInvoiceKP", "DelInvoiceKP", G::Finance, "删" },
+    { "SetOtherCash", "其他收入支出", G::Finance, "其" },
     // Reports.
-    {"RBillStock", "采购报表", G::Report, "采"},
-    {"RBillSale", "销售报表", G::Report, "销"},
-    {"RBillLingliao", "部门报表", G::Report, "部"},
-    {"ROrderBillStock", "采购订单报表", G::Report, "订"},
-    {"ROrderBillSale", "销售订单报表", G::Report, "订"},
-    {"RSupGoodCount", "供应商商品汇总", G::Report, "供"},
-    {"RCustGoodCount", "客户商品汇总", G::Report, "客"},
-    {"RUserStore", "经办人采购汇总", G::Report, "经"},
-    {"RUserSale", "经办人销售汇总", G::Report, "经"},
-    {"RProduct", "生产加工报表", G::Report, "产"},
-    {"RDepot", "库存报表", G::Report, "库"},
-    {"RWarn", "库存报警", G::Report, "警"},
-    {"RGoodStart", "货品期初报表", G::Report, "初"},
-    {"actRGoods", "商品变动情况", G::Report, "变"},
-    {"RJXC", "进销存报表", G::Report, "存"},
-    {"RSaleTop", "销售排行", G::Report, "排"},
-    {"RCash", "往来账务查询", G::Report, "往"},
-    {"RCustCashCountSK", "往来单位应收款", G::Report, "收"},
-    {"RCustCashCountFK", "往来单位应付款", G::Report, "付"},
-    {"RAccount", "账户报表", G::Report, "账"},
-    {"RInvoice", "发票查询", G::Report, "票"},
-    {"RCustInvoiceCountSP", "往来单位收票汇总", G::Report, "收"},
-    {"RCustInvoiceCountKP", "往来单位开票汇总", G::Report, "开"},
-    {"RGain", "营业分析", G::Report, "析"},
-    {"AllBill", "单据查询", G::Report, "单"},
+    { "RBillStock", "采购报表", G::Report, "采" },
+    { "RBillSale", "销售报表", G::Report, "销" },
+    { "RBillLingliao", "部门报表", G::Report, "部" },
+    { "ROrderBillStock", "采购订单报表", G::Report, "订" },
+    { "ROrderBillSale", "销售订单报表", G::Report, "订" },
+    { "RSupGoodCount", "供应商商品汇总", G::Report, "供" },
+    { "RCustGoodCount", "客户商品汇总", G::Report, "客" },
+    { "RUserStore", "经办人采购汇总", G::Report, "经" },
+    { "RUserSale", "经办人销售汇总", G::Report, "经" },
+    { "RProduct", "生产加工报表", G::Report, "产" },
+    { "RDepot", "库存报表", G::Report, "库" },
+    { "RWarn", "库存报警", G::Report, "警" },
+    { "RGoodStart", "货品期初报表", G::Report, "初" },
+    { "actRGoods", "商品变动情况", G::Report, "变" },
+    { "RJXC", "进销存报表", G::Report, "存" },
+    { "RSaleTop", "销售排行", G::Report, "排" },
+    { "RCash", "往来账务查询", G::Report, "往" },
+    { "RCustCashCountSK", "往来单位应收款", G::Report, "收" },
+    { "RCustCashCountFK", "往来单位应付款", G::Report, "付" },
+    { "RAccount", "账户报表", G::Report, "账" },
+    { "RInvoice", "发票查询", G::Report, "票" },
+    { "RCustInvoiceCountSP", "往来单位收票汇总", G::Report, "收" },
+    { "RCustInvoiceCountKP", "往来单位开票汇总", G::Report, "开" },
+    { "RGain", "营业分析", G::Report, "析" },
+    { "AllBill", "单据查询", G::Report, "单" },
     // System.
-    {"SetUser", "操作员管理", G::System, "员"},
-    {"ChangePassword", "修改密码", G::System, "密"},
-    {"SetOption", "系统设置", G::System, "设"},
-    {"SetBillType", "配置单据", G::System, "单"},
-    {"DesignBill", "单据打印设计", G::System, "印"},
-    {"ExcelToDBGoods", "货品资料导入", G::System, "导"},
-    {"ExcelToDBCust", "往来单位资料导入", G::System, "导"},
-    {"ExcelToDBStart", "货品期初导入", G::System, "导"},
-    {"Backup", "数据备份", G::System, "备"},
-    {"Restore", "数据还原", G::System, "还"},
-    {"CompactDB", "压缩修复数据库", G::System, "压"},
-    {"ClearData", "数据初始化", G::System, "清"},
-    {"ChangeDepotPrice", "调整库存成本价", G::Warehouse, "价"},
-    {"SCheckDepot", "库存修复", G::System, "修"},
-    {"ShowMoney", "ShowMoney", G::System, "金"},
+    { "SetUser", "操作员管理", G::System, "员" },
+    { "ChangePassword", "修改密码", G::System, "密" },
+    { "SetOption", "系统设置", G::System, "设" },
+    { "SetBillType", "配置单据", G::System, "单" },
+    { "DesignBill", "单据打印设计", G::System, "印" },
+    { "ExcelToDBGoods", "货品资料导入", G::System, "导" },
+    { "ExcelToDBCust", "往来单位资料导入", G::System, "导" },
+    { "ExcelToDBStart", "货品期初导入", G::System, "导" },
+    { "Backup", "数据备份", G::System, "备" },
+    { "Restore", "数据还原", G::System, "还" },
+    { "CompactDB", "压缩修复数据库", G::System, "压" },
+    { "ClearData", "数据初始化", G::System, "清" },
+    { "ChangeDepotPrice", "调整库存成本价", G::Warehouse, "价" },
+    { "SCheckDepot", "库存修复", G::System, "修" },
+    { "ShowMoney", "ShowMoney", G::System, "金" },
 };
 
 // The main menu; "-" is a separator.
@@ -197,26 +197,26 @@ struct MenuDef {
 const QList<MenuDef>& menuDefs()
 {
     static const QList<MenuDef> defs = {
-        {"MenuSystem", "系统设置",
-         {"SetUser", "ChangePassword", "-", "SetOption", "SetBillType", "DesignBill", "-", "ExcelToDBGoods",
-          "ExcelToDBStart", "ExcelToDBCust", "-", "CompactDB", "ClearData", "Backup", "Restore", "-", "Exit"}},
-        {"MenuBasic", "基础资料",
-         {"SetDepartment", "SetDepot", "SetEmployee", "SetUnits", "SetCashType", "SetAccount", "SetIncome",
-          "SetExpend", "SetZone", "-", "SetGoods", "GoodsType", "SetCust", "CustType", "-", "SetCompany"}},
-        {"MenuBill", "业务单据",
-         {"AddStockOrder", "AddStockBill", "AddStockBack", "-", "AddSaleOrder", "AddSaleBill", "AddSaleBack", "-",
-          "AddLingliao", "AddTuiliao", "-", "AddInBill", "AddOutBill", "AddPandian", "AddDiaobo", "-",
-          "AddProductBill", "AddSplitBill", "-", "ChangeDepotPrice"}},
-        {"MenuReport", "报表中心",
-         {"ROrderBillStock", "RBillStock", "RSupGoodCount", "RUserStore", "ROrderBillSale", "RBillSale",
-          "RCustGoodCount", "RUserSale", "RBillLingliao", "RProduct"}},
-        {"MenuStock", "库存报表", {"RDepot", "RWarn", "RGoodStart", "actRGoods"}},
-        {"MenuFinance", "财务管理",
-         {"AddSKBill", "AddFKBill", "RCost", "-", "AddInvoiceSP", "AddInvoiceKP", "-", "SetOtherCash"}},
-        {"MenuFinanceReport", "财务报表",
-         {"RInvoice", "RCustInvoiceCountSP", "RCustInvoiceCountKP", "-", "RCash", "RCustCashCountFK",
-          "RCustCashCountSK", "RAccount"}},
-        {"MenuHelp", "帮助文件", {"HelpFile", "Manual", "-", "MailAuthor", "WebSite", "-", "About"}},
+        { "MenuSystem", "系统设置",
+            { "SetUser", "ChangePassword", "-", "SetOption", "SetBillType", "DesignBill", "-", "ExcelToDBGoods",
+                "ExcelToDBStart", "ExcelToDBCust", "-", "CompactDB", "ClearData", "Backup", "Restore", "-", "Exit" } },
+        { "MenuBasic", "基础资料",
+            { "SetDepartment", "SetDepot", "SetEmployee", "SetUnits", "SetCashType", "SetAccount", "SetIncome",
+                "SetExpend", "SetZone", "-", "SetGoods", "GoodsType", "SetCust", "CustType", "-", "SetCompany" } },
+        { "MenuBill", "业务单据",
+            { "AddStockOrder", "AddStockBill", "AddStockBack", "-", "AddSaleOrder", "AddSaleBill", "AddSaleBack", "-",
+                "AddLingliao", "AddTuiliao", "-", "AddInBill", "AddOutBill", "AddPandian", "AddDiaobo", "-",
+                "AddProductBill", "AddSplitBill", "-", "ChangeDepotPrice" } },
+        { "MenuReport", "报表中心",
+            { "ROrderBillStock", "RBillStock", "RSupGoodCount", "RUserStore", "ROrderBillSale", "RBillSale",
+                "RCustGoodCount", "RUserSale", "RBillLingliao", "RProduct" } },
+        { "MenuStock", "库存报表", { "RDepot", "RWarn", "RGoodStart", "actRGoods" } },
+        { "MenuFinance", "财务管理",
+            { "AddSKBill", "AddFKBill", "RCost", "-", "AddInvoiceSP", "AddInvoiceKP", "-", "SetOtherCash" } },
+        { "MenuFinanceReport", "财务报表",
+            { "RInvoice", "RCustInvoiceCountSP", "RCustInvoiceCountKP", "-", "RCash", "RCustCashCountFK",
+                "RCustCashCountSK", "RAccount" } },
+        { "MenuHelp", "帮助文件", { "HelpFile", "Manual", "-", "MailAuthor", "WebSite", "-", "About" } },
     };
     return defs;
 }
@@ -234,7 +234,10 @@ QBrush mdiBackground()
 
 } // namespace
 
-TFrmMain* TFrmMain::instance() { return g_instance; }
+TFrmMain* TFrmMain::instance()
+{
+    return g_instance;
+}
 
 QStringList TFrmMain::ActionNames()
 {
@@ -244,7 +247,8 @@ QStringList TFrmMain::ActionNames()
     return names;
 }
 
-TFrmMain::TFrmMain(QWidget* parent) : QMainWindow(parent)
+TFrmMain::TFrmMain(QWidget* parent)
+    : QMainWindow(parent)
 {
     g_instance = this;
     setObjectName(QStringLiteral("FrmMain"));
@@ -315,7 +319,10 @@ void TFrmMain::createActions()
     addActions(ActionList1);
 }
 
-QAction* TFrmMain::findAction(const QString& name) const { return FindAction(ActionList1, name); }
+QAction* TFrmMain::findAction(const QString& name) const
+{
+    return FindAction(ActionList1, name);
+}
 
 void TFrmMain::createMenus()
 {
@@ -388,7 +395,7 @@ void TFrmMain::createStatusBar()
     QStatusBar* bar = statusBar();
     bar->setObjectName(QStringLiteral("StatusBar1"));
     bar->setSizeGripEnabled(false);
-    const int widths[4] = {200, 200, 200, 50};
+    const int widths[4] = { 200, 200, 200, 50 };
     for (int i = 0; i < 4; ++i) {
         auto* panel = new QLabel(bar);
         panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
@@ -410,8 +417,8 @@ void TFrmMain::updateClock()
 {
     const QLocale locale;
     const QDateTime now = QDateTime::currentDateTime();
-    m_panels[3]->setText(locale.toString(now.date(), QLocale::ShortFormat) + u' ' +
-                         now.time().toString(QStringLiteral("HH:mm:ss")));
+    m_panels[3]->setText(
+        locale.toString(now.date(), QLocale::ShortFormat) + u' ' + now.time().toString(QStringLiteral("HH:mm:ss")));
 }
 
 QString TFrmMain::programFolder() const
@@ -545,9 +552,15 @@ void TFrmMain::openProgramFile(const QString& fileName, const QString& what)
         Prompter::instance().inform(this, QStringLiteral("无法打开%1“%2”").arg(what, QDir::toNativeSeparators(path)));
 }
 
-void TFrmMain::openHelpFile() { openProgramFile(HelpFileName(), QStringLiteral("帮助文件")); }
+void TFrmMain::openHelpFile()
+{
+    openProgramFile(HelpFileName(), QStringLiteral("帮助文件"));
+}
 
-void TFrmMain::openManual() { openProgramFile(ManualFileName(), QStringLiteral("操作手册")); }
+void TFrmMain::openManual()
+{
+    openProgramFile(ManualFileName(), QStringLiteral("操作手册"));
+}
 
 void TFrmMain::mailAuthor()
 {
@@ -573,8 +586,8 @@ void TFrmMain::showAbout()
         return;
     }
     const QString picture = QDir(programFolder()).filePath(QStringLiteral("img/About.png"));
-    WindowHost::open(new TFrmAbout(options.softName, options.version, options.dbVersion,
-                                   VendorInfo::FromConfig(config()), picture, this));
+    WindowHost::open(new TFrmAbout(
+        options.softName, options.version, options.dbVersion, VendorInfo::FromConfig(config()), picture, this));
 }
 
 void TFrmMain::closeEvent(QCloseEvent* event)

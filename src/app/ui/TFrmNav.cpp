@@ -30,30 +30,30 @@ struct PageDef {
 const QList<PageDef>& pageDefs()
 {
     static const QList<PageDef> defs = {
-        {"PagePurchase", "采购管理", "采购订货、入库、退货与付款", G::Purchase, "采",
-         {"AddStockOrder", "AddStockBill", "AddStockBack", "ROrderBillStock", "RBillStock", "RDepot",
-          "RCustCashCountFK", "SetGoods", "SetCust", "SetDepot", "SetEmployee"}},
-        {"PageSale", "销售管理", "销售订货、出库、退货与收款", G::Sale, "销",
-         {"AddSaleOrder", "AddSaleBill", "AddSaleBack", "ROrderBillSale", "RBillSale", "RDepot", "RCustCashCountSK",
-          "SetGoods", "SetCust", "SetDepot", "SetEmployee"}},
-        {"PageWarehouse", "仓库管理", "其他出入库、调拨与盘点", G::Warehouse, "仓",
-         {"AddInBill", "RDepot", "AddOutBill", "AddDiaobo", "AddPandian", "SetGoods", "SetCust", "SetDepot",
-          "SetEmployee"}},
-        {"PageProduct", "生产管理", "产品配料、生产加工与领料退料", G::Production, "产",
-         {"BOM", "RDepot", "AddProductBill", "AddLingliao", "RBillLingliao", "SetGoods", "SetCust", "SetDepot",
-          "SetEmployee", "RProduct", "AddTuiliao"}},
-        {"PageFinance", "财务管理", "收款付款、发票、收入支出与账户", G::Finance, "财",
-         {"AddFKBill", "RAccount", "RCash", "RCost", "SetOtherCash", "SetAccount", "SetCashType", "SetIncome",
-          "SetExpend", "AddSKBill", "AddInvoiceSP", "RInvoice", "AddInvoiceKP"}},
-        {"PageReport", "报表中心", "业务、库存与财务报表", G::Report, "表",
-         {"RBillStock", "RBillSale", "RDepot", "RAccount", "RSaleTop", "RJXC", "RWarn", "RCash", "RCustCashCountSK",
-          "RCustCashCountFK", "RCost", "RProduct", "RBillLingliao", "RGain", "RInvoice", "RCustInvoiceCountSP",
-          "RCustInvoiceCountKP", "RSupGoodCount", "RUserStore", "RCustGoodCount", "RUserSale"}},
-        {"PageSystem", "系统管理", "系统设置、操作员与数据维护", G::System, "系",
-         {"SetOption", "SetUser", "Restore", "Backup", "ClearData", "CompactDB", "SCheckDepot"}},
-        {"PageBasic", "基础资料", "往来单位、货品与各类基础信息", G::Basic, "基",
-         {"SetCust", "CustType", "SetGoods", "GoodsType", "SetDepot", "SetUnits", "SetAccount", "SetCashType",
-          "SetExpend", "SetIncome", "SetEmployee", "SetDepartment"}},
+        { "PagePurchase", "采购管理", "采购订货、入库、退货与付款", G::Purchase, "采",
+            { "AddStockOrder", "AddStockBill", "AddStockBack", "ROrderBillStock", "RBillStock", "RDepot",
+                "RCustCashCountFK", "SetGoods", "SetCust", "SetDepot", "SetEmployee" } },
+        { "PageSale", "销售管理", "销售订货、出库、退货与收款", G::Sale, "销",
+            { "AddSaleOrder", "AddSaleBill", "AddSaleBack", "ROrderBillSale", "RBillSale", "RDepot", "RCustCashCountSK",
+                "SetGoods", "SetCust", "SetDepot", "SetEmployee" } },
+        { "PageWarehouse", "仓库管理", "其他出入库、调拨与盘点", G::Warehouse, "仓",
+            { "AddInBill", "RDepot", "AddOutBill", "AddDiaobo", "AddPandian", "SetGoods", "SetCust", "SetDepot",
+                "SetEmployee" } },
+        { "PageProduct", "生产管理", "产品配料、生产加工与领料退料", G::Production, "产",
+            { "BOM", "RDepot", "AddProductBill", "AddLingliao", "RBillLingliao", "SetGoods", "SetCust", "SetDepot",
+                "SetEmployee", "RProduct", "AddTuiliao" } },
+        { "PageFinance", "财务管理", "收款付款、发票、收入支出与账户", G::Finance, "财",
+            { "AddFKBill", "RAccount", "RCash", "RCost", "SetOtherCash", "SetAccount", "SetCashType", "SetIncome",
+                "SetExpend", "AddSKBill", "AddInvoiceSP", "RInvoice", "AddInvoiceKP" } },
+        { "PageReport", "报表中心", "业务、库存与财务报表", G::Report, "表",
+            { "RBillStock", "RBillSale", "RDepot", "RAccount", "RSaleTop", "RJXC", "RWarn", "RCash", "RCustCashCountSK",
+                "RCustCashCountFK", "RCost", "RProduct", "RBillLingliao", "RGain", "RInvoice", "RCustInvoiceCountSP",
+                "RCustInvoiceCountKP", "RSupGoodCount", "RUserStore", "RCustGoodCount", "RUserSale" } },
+        { "PageSystem", "系统管理", "系统设置、操作员与数据维护", G::System, "系",
+            { "SetOption", "SetUser", "Restore", "Backup", "ClearData", "CompactDB", "SCheckDepot" } },
+        { "PageBasic", "基础资料", "往来单位、货品与各类基础信息", G::Basic, "基",
+            { "SetCust", "CustType", "SetGoods", "GoodsType", "SetDepot", "SetUnits", "SetAccount", "SetCashType",
+                "SetExpend", "SetIncome", "SetEmployee", "SetDepartment" } },
     };
     return defs;
 }
@@ -86,7 +86,8 @@ int sectionOf(const QString& name)
 
 } // namespace
 
-TFrmNav::TFrmNav(TFrmMain* mainWindow, bool serverDatabase, QWidget* parent) : QWidget(parent)
+TFrmNav::TFrmNav(TFrmMain* mainWindow, bool serverDatabase, QWidget* parent)
+    : QWidget(parent)
 {
     setObjectName(QStringLiteral("FrmNav"));
     setWindowTitle(QStringLiteral("导航"));
@@ -168,13 +169,15 @@ QWidget* TFrmNav::buildPage(int index, TFrmMain* mainWindow, bool serverDatabase
     outer->addSpacing(10);
 
     // Buttons grouped as the user works: documents first, then reports, then the lists behind them.
-    const QStringList sectionTitles = {QStringLiteral("日常业务"), QStringLiteral("查询报表"), QStringLiteral("基础资料")};
+    const QStringList sectionTitles
+        = { QStringLiteral("日常业务"), QStringLiteral("查询报表"), QStringLiteral("基础资料") };
     QList<QList<QToolButton*>> sections(sectionTitles.size());
     for (const QString& name : def.actions) {
         QAction* action = mainWindow->findAction(name);
         if (!action)
             continue;
-        const bool serverLacks = serverDatabase && (name == QLatin1String("Restore") || name == QLatin1String("CompactDB"));
+        const bool serverLacks
+            = serverDatabase && (name == QLatin1String("Restore") || name == QLatin1String("CompactDB"));
         if (serverLacks)
             continue;
         auto* b = new QToolButton(page);
@@ -227,4 +230,7 @@ void TFrmNav::showPage(int index)
         b->setChecked(true);
 }
 
-int TFrmNav::currentPage() const { return m_pages->currentIndex(); }
+int TFrmNav::currentPage() const
+{
+    return m_pages->currentIndex();
+}

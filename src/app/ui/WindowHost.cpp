@@ -27,8 +27,17 @@ void open(QDialog* dialog, std::function<void(int result)> finished)
     delete dialog;
 }
 
-void setNonBlocking(bool on) { g_nonBlocking = on; }
-bool nonBlocking() { return g_nonBlocking; }
-QDialog* lastOpened() { return g_last.data(); }
+void setNonBlocking(bool on)
+{
+    g_nonBlocking = on;
+}
+bool nonBlocking()
+{
+    return g_nonBlocking;
+}
+QDialog* lastOpened()
+{
+    return g_last.data();
+}
 
 } // namespace WindowHost

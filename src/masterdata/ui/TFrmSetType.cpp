@@ -1,6 +1,5 @@
 #include "masterdata/ui/TFrmSetType.h"
 
-#include "app/ui/GridLayoutMenu.h"
 #include "app/DbError.h"
 #include "app/ui/AppIcons.h"
 #include "app/ui/ArrangeTabOrder.h"
@@ -8,6 +7,7 @@
 #include "app/ui/DataGrid.h"
 #include "app/ui/DeleteConfirm.h"
 #include "app/ui/GridLayout.h"
+#include "app/ui/GridLayoutMenu.h"
 #include "app/ui/Prompter.h"
 #include "app/ui/WindowHost.h"
 #include "masterdata/RecordInUse.h"

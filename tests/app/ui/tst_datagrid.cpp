@@ -16,9 +16,9 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QMenu>
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTemporaryDir>

@@ -38,18 +38,17 @@ struct Fixture {
         const Database& db = t.db();
         ExecSql(db, QStringLiteral("delete from tAuthority"));
         const QString right = QStringLiteral("insert into tAuthority (code, \"name\", authority) values (?, ?, ?)");
-        ExecSql(db, right, {"01", "业务单据", ""});
-        ExecSql(db, right, {"0101", "采购入库", "AddStockBill"});
-        ExecSql(db, right, {"0102", "销售出库", "AddSaleBill"});
-        ExecSql(db, right, {"0103", "查看金额", "ShowMoney"});
-        ExecSql(db, right, {"0104", "库存报表", "RDepot"});
+        ExecSql(db, right, { "01", "业务单据", "" });
+        ExecSql(db, right, { "0101", "采购入库", "AddStockBill" });
+        ExecSql(db, right, { "0102", "销售出库", "AddSaleBill" });
+        ExecSql(db, right, { "0103", "查看金额", "ShowMoney" });
+        ExecSql(db, right, { "0104", "库存报表", "RDepot" });
         const QString usr = QStringLiteral("insert into tUser (username, authority) values (?, ?)");
-        ExecSql(db, usr, {"clerk", "|AddStockBill|RDepot"});
-        ExecSql(db, usr, {"boss", "|AddStockBill|AddSaleBill|ShowMoney|RDepot"});
+        ExecSql(db, usr, { "clerk", "|AddStockBill|RDepot" });
+        ExecSql(db, usr, { "boss", "|AddStockBill|AddSaleBill|ShowMoney|RDepot" });
         ExecSql(db, QStringLiteral("delete from tSoftInfo"));
-        ExecSql(db,
-                QStringLiteral("insert into tSoftInfo (softname, version, dbversion, bigunit) values (?, ?, ?, ?)"),
-                {"好帮手进销存", "V2.1", "2.1.0", 1});
+        ExecSql(db, QStringLiteral("insert into tSoftInfo (softname, version, dbversion, bigunit) values (?, ?, ?, ?)"),
+            { "好帮手进销存", "V2.1", "2.1.0", 1 });
 
         ini = std::make_unique<IniFile>(QDir(t.programFolder()).filePath("Config.ini"));
         ini->writeInteger("Config", "ShowCompany", 0);
@@ -69,7 +68,8 @@ struct FakeCommand {
     QString name;
     int runs = 0;
     QWidget* lastMain = nullptr;
-    explicit FakeCommand(const QString& commandName) : name(commandName)
+    explicit FakeCommand(const QString& commandName)
+        : name(commandName)
     {
         CommandRegistry::add(name, [this](QWidget* main) {
             ++runs;
@@ -146,27 +146,48 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("caption");
-        QTest::newRow("new bill") << "AddStockBill" << "新增采购入库单";
-        QTest::newRow("new order") << "AddSaleOrder" << "新增销售订货单";
-        QTest::newRow("split") << "AddSplitBill" << "新增生产拆分单";
-        QTest::newRow("edit bill: own name") << "EditStockBill" << "EditStockBill";
-        QTest::newRow("delete bill: own name") << "DelProductBill" << "DelProductBill";
-        QTest::newRow("EditStockBack: none") << "EditStockBack" << "";
-        QTest::newRow("audit") << "CheckBillDepot" << "审核";
-        QTest::newRow("un-audit") << "UnCheckProduct" << "反审";
-        QTest::newRow("goods add") << "AddGoods" << "新增(&A)";
-        QTest::newRow("account delete") << "DelAccount" << "删除(&D)";
-        QTest::newRow("cost edit") << "EditCost" << "修改(&E)";
-        QTest::newRow("zone") << "SetZone" << "地区分类管理";
-        QTest::newRow("receipt edit: own name") << "EditSKBill" << "EditSKBill";
-        QTest::newRow("invoice") << "AddInvoiceKP" << "新增开票单";
-        QTest::newRow("balances") << "RCustCashCountSK" << "往来单位应收款";
-        QTest::newRow("goods movement") << "actRGoods" << "商品变动情况";
-        QTest::newRow("bill browser") << "AllBill" << "单据查询";
-        QTest::newRow("opening import") << "ExcelToDBStart" << "货品期初导入";
-        QTest::newRow("compact") << "CompactDB" << "压缩修复数据库";
-        QTest::newRow("repair") << "SCheckDepot" << "库存修复";
-        QTest::newRow("money flag") << "ShowMoney" << "ShowMoney";
+        QTest::newRow("new bill") << "AddStockBill"
+                                  << "新增采购入库单";
+        QTest::newRow("new order") << "AddSaleOrder"
+                                   << "新增销售订货单";
+        QTest::newRow("split") << "AddSplitBill"
+                               << "新增生产拆分单";
+        QTest::newRow("edit bill: own name") << "EditStockBill"
+                                             << "EditStockBill";
+        QTest::newRow("delete bill: own name") << "DelProductBill"
+                                               << "DelProductBill";
+        QTest::newRow("EditStockBack: none") << "EditStockBack"
+                                             << "";
+        QTest::newRow("audit") << "CheckBillDepot"
+                               << "审核";
+        QTest::newRow("un-audit") << "UnCheckProduct"
+                                  << "反审";
+        QTest::newRow("goods add") << "AddGoods"
+                                   << "新增(&A)";
+        QTest::newRow("account delete") << "DelAccount"
+                                        << "删除(&D)";
+        QTest::newRow("cost edit") << "EditCost"
+                                   << "修改(&E)";
+        QTest::newRow("zone") << "SetZone"
+                              << "地区分类管理";
+        QTest::newRow("receipt edit: own name") << "EditSKBill"
+                                                << "EditSKBill";
+        QTest::newRow("invoice") << "AddInvoiceKP"
+                                 << "新增开票单";
+        QTest::newRow("balances") << "RCustCashCountSK"
+                                  << "往来单位应收款";
+        QTest::newRow("goods movement") << "actRGoods"
+                                        << "商品变动情况";
+        QTest::newRow("bill browser") << "AllBill"
+                                      << "单据查询";
+        QTest::newRow("opening import") << "ExcelToDBStart"
+                                        << "货品期初导入";
+        QTest::newRow("compact") << "CompactDB"
+                                 << "压缩修复数据库";
+        QTest::newRow("repair") << "SCheckDepot"
+                                << "库存修复";
+        QTest::newRow("money flag") << "ShowMoney"
+                                    << "ShowMoney";
     }
 
     void captions()
@@ -205,25 +226,27 @@ private slots:
         Fixture f("boss");
         TFrmMain w;
         const QList<QPair<QString, QStringList>> expected = {
-            {"系统设置",
-             {"SetUser", "ChangePassword", "-", "SetOption", "SetBillType", "DesignBill", "-", "ExcelToDBGoods",
-              "ExcelToDBStart", "ExcelToDBCust", "-", "CompactDB", "ClearData", "Backup", "Restore", "-", "Exit"}},
-            {"基础资料",
-             {"SetDepartment", "SetDepot", "SetEmployee", "SetUnits", "SetCashType", "SetAccount", "SetIncome",
-              "SetExpend", "SetZone", "-", "SetGoods", "GoodsType", "SetCust", "CustType", "-", "SetCompany"}},
-            {"业务单据",
-             {"AddStockOrder", "AddStockBill", "AddStockBack", "-", "AddSaleOrder", "AddSaleBill", "AddSaleBack", "-",
-              "AddLingliao", "AddTuiliao", "-", "AddInBill", "AddOutBill", "AddPandian", "AddDiaobo", "-",
-              "AddProductBill", "AddSplitBill", "-", "ChangeDepotPrice"}},
-            {"报表中心",
-             {"ROrderBillStock", "RBillStock", "RSupGoodCount", "RUserStore", "ROrderBillSale", "RBillSale",
-              "RCustGoodCount", "RUserSale", "RBillLingliao", "RProduct"}},
-            {"库存报表", {"RDepot", "RWarn", "RGoodStart", "actRGoods"}},
-            {"财务管理", {"AddSKBill", "AddFKBill", "RCost", "-", "AddInvoiceSP", "AddInvoiceKP", "-", "SetOtherCash"}},
-            {"财务报表",
-             {"RInvoice", "RCustInvoiceCountSP", "RCustInvoiceCountKP", "-", "RCash", "RCustCashCountFK",
-              "RCustCashCountSK", "RAccount"}},
-            {"帮助文件", {"HelpFile", "Manual", "-", "MailAuthor", "WebSite", "-", "About"}},
+            { "系统设置",
+                { "SetUser", "ChangePassword", "-", "SetOption", "SetBillType", "DesignBill", "-", "ExcelToDBGoods",
+                    "ExcelToDBStart", "ExcelToDBCust", "-", "CompactDB", "ClearData", "Backup", "Restore", "-",
+                    "Exit" } },
+            { "基础资料",
+                { "SetDepartment", "SetDepot", "SetEmployee", "SetUnits", "SetCashType", "SetAccount", "SetIncome",
+                    "SetExpend", "SetZone", "-", "SetGoods", "GoodsType", "SetCust", "CustType", "-", "SetCompany" } },
+            { "业务单据",
+                { "AddStockOrder", "AddStockBill", "AddStockBack", "-", "AddSaleOrder", "AddSaleBill", "AddSaleBack",
+                    "-", "AddLingliao", "AddTuiliao", "-", "AddInBill", "AddOutBill", "AddPandian", "AddDiaobo", "-",
+                    "AddProductBill", "AddSplitBill", "-", "ChangeDepotPrice" } },
+            { "报表中心",
+                { "ROrderBillStock", "RBillStock", "RSupGoodCount", "RUserStore", "ROrderBillSale", "RBillSale",
+                    "RCustGoodCount", "RUserSale", "RBillLingliao", "RProduct" } },
+            { "库存报表", { "RDepot", "RWarn", "RGoodStart", "actRGoods" } },
+            { "财务管理",
+                { "AddSKBill", "AddFKBill", "RCost", "-", "AddInvoiceSP", "AddInvoiceKP", "-", "SetOtherCash" } },
+            { "财务报表",
+                { "RInvoice", "RCustInvoiceCountSP", "RCustInvoiceCountKP", "-", "RCash", "RCustCashCountFK",
+                    "RCustCashCountSK", "RAccount" } },
+            { "帮助文件", { "HelpFile", "Manual", "-", "MailAuthor", "WebSite", "-", "About" } },
         };
         const QList<QAction*> top = w.menuBar()->actions();
         QCOMPARE(top.size(), expected.size());
@@ -238,14 +261,15 @@ private slots:
         for (QAction* a : help->actions())
             if (!a->isSeparator())
                 helpTexts << a->text();
-        QCOMPARE(helpTexts, QStringList({"帮助文件", "操作手册", "给作者写信", "访问我们的网站", "关于我们"}));
+        QCOMPARE(helpTexts, QStringList({ "帮助文件", "操作手册", "给作者写信", "访问我们的网站", "关于我们" }));
         QVERIFY(!w.findAction("AddSplitBill")->isVisible());
         QVERIFY(w.findAction("AddStockBill")->isVisible());
 
         QStringList tools;
         for (QAction* a : w.findChild<QToolBar*>("ToolBar1")->actions())
             tools << a->text();
-        QCOMPARE(tools, QStringList({"单据查询", "往来单位", "货品管理", "帮助", "库存报表", "账户报表", "显示导航"}));
+        QCOMPARE(
+            tools, QStringList({ "单据查询", "往来单位", "货品管理", "帮助", "库存报表", "账户报表", "显示导航" }));
     }
 
     void rightsFollowTheUser()
@@ -291,9 +315,10 @@ private slots:
         ScriptedPrompter prompter;
         const Database& db = f.t.db();
         ExecSql(db, QStringLiteral("delete from tFieldShow where tablename = 'bill'"));
-        for (const char* n : {"大单位", "转换率", "大数量", "小数量"})
-            ExecSql(db, QStringLiteral("insert into tFieldShow (tablename, field, \"name\", show) values ('bill', ?, ?, 0)"),
-                    {QString::fromUtf8(n), QString::fromUtf8(n)});
+        for (const char* n : { "大单位", "转换率", "大数量", "小数量" })
+            ExecSql(db,
+                QStringLiteral("insert into tFieldShow (tablename, field, \"name\", show) values ('bill', ?, ?, 0)"),
+                { QString::fromUtf8(n), QString::fromUtf8(n) });
         TFrmMain w;
         w.showAfterLogin();
         QVERIFY2(prompter.messages.isEmpty(), qPrintable(prompter.texts().join('\n')));
@@ -365,7 +390,7 @@ private slots:
     {
         QTest::addColumn<QString>("route");
         QTest::addColumn<bool>("ok");
-        for (const char* route : {"close box", "menu", "escape"}) {
+        for (const char* route : { "close box", "menu", "escape" }) {
             QTest::addRow("%s, OK", route) << route << true;
             QTest::addRow("%s, Cancel", route) << route << false;
         }
@@ -404,7 +429,7 @@ private slots:
         QStringList entries;
         for (QAction* a : menu->actions())
             entries << a->text();
-        QCOMPARE(entries, QStringList({"今天", "昨天", "前天", "最近7天", "最近30天", "本月", "上月"}));
+        QCOMPARE(entries, QStringList({ "今天", "昨天", "前天", "最近7天", "最近30天", "本月", "上月" }));
         menu->setToday(QDate(2024, 1, 1));
 
         QWidget owner;

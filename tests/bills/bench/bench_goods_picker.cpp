@@ -106,8 +106,7 @@ int main(int argc, char** argv)
             totals << timed([&] { dm.ListTotals(p->filter()); });
             firstChunk << timed([&] {
                 QSqlQuery q = dm.OpenList(p->filter());
-                for (int i = 0; i < 256 && q.next(); ++i) {
-                }
+                for (int i = 0; i < 256 && q.next(); ++i) { }
             });
             // The old way: the same list and layout, every row read so the footer can sum them.
             DataGrid grid;

@@ -4,10 +4,10 @@
 #include "app/Money.h"
 #include "app/Session.h"
 #include "app/ui/CommandRegistry.h"
+#include "app/ui/CommandTarget.h"
 #include "app/ui/DataGrid.h"
 #include "app/ui/DataGridModel.h"
 #include "app/ui/WindowHost.h"
-#include "app/ui/CommandTarget.h"
 #include "bills/ui/TFrmAddBill.h"
 
 #include <QAction>

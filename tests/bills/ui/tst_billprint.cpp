@@ -3,10 +3,10 @@
 #include "app/IniFile.h"
 #include "app/Session.h"
 #include "app/ui/CommandRegistry.h"
+#include "app/ui/CommandTarget.h"
 #include "app/ui/WindowHost.h"
 #include "bills/ReportLayout.h"
 #include "bills/ui/BillPrint.h"
-#include "app/ui/CommandTarget.h"
 #include "bills/ui/ReportPainter.h"
 #include "bills/ui/TFrmAddBill.h"
 
