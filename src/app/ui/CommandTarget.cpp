@@ -1,25 +1,36 @@
 #include "app/ui/CommandTarget.h"
 
 #include <QHash>
+#include <QObject>
+#include <QPointer>
 
 namespace {
-QHash<QString, QVariant>& targets()
+struct Target {
+    QVariant key;
+    QPointer<QObject> origin;
+};
+QHash<QString, Target>& targets()
 {
-    static QHash<QString, QVariant> t;
+    static QHash<QString, Target> t;
     return t;
 }
 } // namespace
 
 namespace CommandTarget {
 
-void set(const QString& table, const QVariant& key)
+void set(const QString& table, const QVariant& key, QObject* origin)
 {
-    targets().insert(table, key);
+    targets().insert(table, { key, origin });
 }
 
 QVariant get(const QString& table)
 {
-    return targets().value(table);
+    return targets().value(table).key;
+}
+
+QObject* origin(const QString& table)
+{
+    return targets().value(table).origin.data();
 }
 
 QString text(const QString& table)
@@ -30,7 +41,7 @@ QString text(const QString& table)
 void clear(const QString& table, const QVariant& key)
 {
     const auto it = targets().find(table);
-    if (it != targets().end() && *it == key)
+    if (it != targets().end() && it->key == key)
         targets().erase(it);
 }
 

@@ -255,7 +255,7 @@ void GridWindow::publishTarget()
     if (m_targetTable.isEmpty())
         return;
     m_published = currentKey();
-    CommandTarget::set(m_targetTable, m_published);
+    CommandTarget::set(m_targetTable, m_published, this);
 }
 
 bool GridWindow::runCommand(const QString& name)

@@ -1,6 +1,7 @@
 #include "app/DbError.h"
 #include "app/Session.h"
 #include "app/ui/CommandRegistry.h"
+#include "app/ui/CommandTarget.h"
 #include "app/ui/Pickers.h"
 #include "app/ui/Prompter.h"
 #include "app/ui/WindowHost.h"
@@ -8,6 +9,12 @@
 #include "masterdata/ui/TFrmSetGoods.h"
 
 namespace {
+// The goods list that ran the command, if one did: the editor steps through its rows.
+TFrmSetGoods* goodsList()
+{
+    return qobject_cast<TFrmSetGoods*>(CommandTarget::origin(CommandTarget::Goods));
+}
+
 template <typename Make> void openWindow(QWidget* parent, Make make)
 {
     Guarded(parent, [&] { WindowHost::open(make()); });
@@ -20,21 +27,21 @@ void RegisterGoodsCommands()
     CommandRegistry::add(QStringLiteral("SetGoods"),
         [](QWidget* main) { openWindow(main, [main] { return new TFrmSetGoods(Session::current().db, main); }); });
     CommandRegistry::add(QStringLiteral("AddGoods"), [](QWidget* main) {
-        TFrmSetGoods* list = TFrmSetGoods::current();
+        TFrmSetGoods* list = goodsList();
         openWindow(main, [main, list] {
             return new TFrmAddGoods(
                 Session::current().db, TFrmAddGoods::Mode::Add, list, list ? static_cast<QWidget*>(list) : main);
         });
     });
     CommandRegistry::add(QStringLiteral("EditGoods"), [](QWidget* main) {
-        TFrmSetGoods* list = TFrmSetGoods::current();
+        TFrmSetGoods* list = goodsList();
         if (!list || list->isEmpty() || list->currentId() <= 0)
             return;
         openWindow(
             main, [list] { return new TFrmAddGoods(Session::current().db, TFrmAddGoods::Mode::Edit, list, list); });
     });
     CommandRegistry::add(QStringLiteral("DelGoods"), [](QWidget*) {
-        if (TFrmSetGoods* list = TFrmSetGoods::current())
+        if (TFrmSetGoods* list = goodsList())
             list->DeleteCurrent();
     });
 

@@ -1,5 +1,7 @@
 #include "masterdata/ui/TFrmSetGoods.h"
 
+#include "app/ui/CommandTarget.h"
+
 #include "app/DbError.h"
 #include "app/Session.h"
 #include "app/TextRoutines.h"
@@ -34,7 +36,6 @@
 
 namespace {
 const QString kTreeTitle = QStringLiteral("货品分类");
-QPointer<TFrmSetGoods> g_current;
 } // namespace
 
 TFrmSetGoods::TFrmSetGoods(const Database& db, QWidget* parent)
@@ -88,7 +89,8 @@ TFrmSetGoods::TFrmSetGoods(const Database& db, QWidget* parent)
         ComboKey->setCurrentIndex(0);
         m_filter.searchField = m_goods.searchField(ComboKey->currentText());
     }
-    listenTo({ QStringLiteral("tGoods") });
+    setTargetTable(CommandTarget::Goods);
+    listenTo({ CommandTarget::Goods });
     start();
 
     auto* search = new QWidget(toolBar());
@@ -108,19 +110,9 @@ TFrmSetGoods::TFrmSetGoods(const Database& db, QWidget* parent)
     connect(TreeView1, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) { treeNodeChosen(item); });
     connect(ComboKey, &QComboBox::currentIndexChanged, this, [this] { searchColumnChosen(); });
     connect(EditKey, &QLineEdit::textChanged, this, [this] { searchTextChanged(); });
-    g_current = this;
 }
 
-TFrmSetGoods::~TFrmSetGoods()
-{
-    if (g_current == this)
-        g_current = nullptr;
-}
-
-TFrmSetGoods* TFrmSetGoods::current()
-{
-    return g_current.data();
-}
+TFrmSetGoods::~TFrmSetGoods() = default;
 
 qint64 TFrmSetGoods::currentId() const
 {

@@ -22,7 +22,6 @@ public:
     ~TFrmSetGoods() override;
 
     // The goods list that is open, if any.
-    static TFrmSetGoods* current();
 
     const TdmGoods& goods() const { return m_goods; }
     const TdmGoods::ListFilter& filter() const { return m_filter; }
