@@ -25,7 +25,6 @@ const QStringList kNotBuilt {
     "AddSplitBill",
     "EditSplitBill",
     // stock cost adjustment, stock repair
-    "ChangeDepotPrice",
     "SCheckDepot",
     // invoices; other income and expense
     "AddInvoiceSP",
