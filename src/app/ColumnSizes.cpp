@@ -113,6 +113,12 @@ const QHash<QString, QString>& captions()
         add("tCost",
             { { "billcode", "单号" }, { "custname", "往来单位" }, { "skcost", "应收调整" }, { "fkcost", "应付调整" },
                 { "user", "经办人" }, { "memo", "备注" } });
+        add("tPriceMaster",
+            { { "billcode", "单号" }, { "depotname", "仓库" }, { "billtype", "单据类型" }, { "maker", "制单人" },
+                { "username", "经办人" }, { "memo", "备注" } });
+        add("tPriceDetail",
+            { { "billcode", "单号" }, { "goodscode", "货品编码" }, { "newprice", "新成本价" },
+                { "detailnote", "备注" } });
         add("tGoods",
             { { "goodscode", "货品编码" }, { "goodsname", "货品名称" }, { "goodsunit", "规格型号" },
                 { "barcode", "货品条码" }, { "units", "货品单位" }, { "bigunits", "大单位" },

@@ -24,9 +24,6 @@ const QStringList kNotBuilt {
     "BOM",
     "AddSplitBill",
     "EditSplitBill",
-    // stock cost adjustment, stock repair
-    "ChangeDepotPrice",
-    "SCheckDepot",
     // invoices; other income and expense
     "AddInvoiceSP",
     "AddInvoiceKP",

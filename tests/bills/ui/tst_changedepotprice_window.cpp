@@ -1,0 +1,161 @@
+#include "ScriptedPrompter.h"
+#include "TestDb.h"
+#include "WindowTest.h"
+#include "app/IniFile.h"
+#include "app/Session.h"
+#include "app/ui/FindAction.h"
+#include "app/ui/Pickers.h"
+#include "app/ui/TFrmMain.h"
+#include "app/ui/WindowHost.h"
+#include "bills/ui/TfrmChangeDepotPrice.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QPointer>
+#include <QTableWidget>
+#include <QtTest>
+#include <memory>
+
+using WindowTest::closeAll;
+
+// The cost adjustment window through its command: the picker adds lines with the current cost,
+// a goods twice is refused, the save checks in their order, and a save changes the depot's cost.
+class TestChangeDepotPriceWindow : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestDb> m_t;
+    std::unique_ptr<IniFile> m_ini;
+    std::unique_ptr<ScriptedPrompter> m_p;
+    std::unique_ptr<TFrmMain> m_main;
+    QStringList m_pick; // what the goods picker hands back
+
+    const Database& db() const { return m_t->db(); }
+    TfrmChangeDepotPrice* open()
+    {
+        QPointer<QDialog> before = WindowHost::lastOpened();
+        if (!RunAction(QStringLiteral("ChangeDepotPrice")))
+            qFatal("command did not run");
+        QDialog* d = WindowHost::lastOpened();
+        return d == before.data() ? nullptr : qobject_cast<TfrmChangeDepotPrice*>(d);
+    }
+    static void trigger(QWidget* w, const char* name) { child<QAction>(w, name)->trigger(); }
+
+private slots:
+    void initTestCase() { WindowHost::setNonBlocking(true); }
+
+    void init()
+    {
+        m_t = std::make_unique<TestDb>();
+        m_ini = std::make_unique<IniFile>(QDir(m_t->programFolder()).filePath(QStringLiteral("Config.ini")));
+        m_ini->writeInteger(QStringLiteral("Config"), QStringLiteral("ShowCompany"), 0);
+        Session& s = Session::current();
+        s.db = m_t->db();
+        s.config = m_ini.get();
+        s.programFolder = m_t->programFolder();
+        s.userName = QStringLiteral("admin");
+        s.showMoney = true;
+        m_p = std::make_unique<ScriptedPrompter>();
+        m_main = std::make_unique<TFrmMain>();
+        ExecSql(db(),
+            QStringLiteral("insert into tType (type, name) values ('depot', 'A'), ('depot', 'B'), "
+                           "('employee', '张三')"));
+        ExecSql(
+            db(), QStringLiteral("insert into tGoods (goodscode, goodsname) values ('G1', '螺丝'), ('G2', '螺母')"));
+        ExecSql(db(),
+            QStringLiteral("insert into tDepot (depotname, goodscode, qty, price) values "
+                           "('A', 'G1', 10, 4), ('B', 'G1', 5, 4), ('A', 'G2', 2, 1.5)"));
+        Pickers::GoodsPicker = [this](QWidget*, const QString& caller, const QString&, const QString&, const QString&,
+                                   std::function<void(const QStringList&)> picked) {
+            QCOMPARE(caller, QStringLiteral("frmChangeDepotPrice"));
+            picked(m_pick);
+        };
+    }
+
+    void cleanup()
+    {
+        QVERIFY2(m_p->unexpected.isEmpty(), qPrintable(m_p->unexpected.join(u'\n')));
+        QCOMPARE(m_p->pendingAnswers(), 0);
+        closeAll();
+        m_main.reset();
+        m_p.reset();
+        Session::current() = Session();
+        m_ini.reset();
+        m_t.reset();
+    }
+
+    void adjustThroughTheWindow()
+    {
+        TfrmChangeDepotPrice* w = open();
+        QVERIFY(w);
+        QVERIFY(child<QLabel>(w, "PanelBH")->text().startsWith(QLatin1String("TJ")));
+        QCOMPARE(w->windowTitle(), QStringLiteral("调整成本价"));
+        auto* grid = child<QTableWidget>(w, "DBGridEh1");
+
+        // Empty document first, then the depot, then the person in charge.
+        trigger(w, "Save");
+        QCOMPARE(m_p->lastText(), QStringLiteral("没有明细数据，不能保存!"));
+        child<QComboBox>(w, "ComboDepot")->setCurrentIndex(-1);
+        m_pick = QStringList { QStringLiteral("G1") };
+        trigger(w, "AddGoods");
+        QCOMPARE(grid->rowCount(), 1);
+        trigger(w, "Save");
+        QCOMPARE(m_p->lastText(), QStringLiteral("请填写仓库!"));
+        child<QComboBox>(w, "ComboDepot")->setCurrentText(QStringLiteral("A"));
+        QCOMPARE(grid->item(0, 5)->text(), QStringLiteral("4.00")); // the old cost follows the depot
+        QCOMPARE(grid->item(0, 6)->text(), QStringLiteral("0.00")); // the new cost was set without a depot
+        child<QComboBox>(w, "ComboUser")->setEditText(QString());
+        trigger(w, "Save");
+        QCOMPARE(m_p->lastText(), QStringLiteral("请填写经办人!"));
+
+        // The same goods twice is refused; another one is added, then deleted again.
+        m_pick = QStringList { QStringLiteral("G1"), QStringLiteral("G2") };
+        m_p->clear();
+        trigger(w, "AddGoods");
+        QCOMPARE(m_p->texts(), QStringList { QStringLiteral("该货品已经录入，请不要重复录入！") });
+        QCOMPARE(grid->rowCount(), 2);
+        grid->setCurrentCell(1, 0);
+        trigger(w, "DelGoods");
+        QCOMPARE(grid->rowCount(), 1);
+
+        grid->item(0, 6)->setText(QStringLiteral("5"));
+        child<QComboBox>(w, "ComboUser")->setEditText(QStringLiteral("张三"));
+        QPointer<TfrmChangeDepotPrice> alive(w);
+        m_p->clear();
+        trigger(w, "Save");
+        QVERIFY(m_p->messages.isEmpty());
+        QVERIFY(!alive || !alive->isVisible());
+        QCOMPARE(ScalarSql(db(), QStringLiteral("select price from tDepot where depotname = 'A' and goodscode = 'G1'"))
+                     .toDouble(),
+            5.0);
+        QCOMPARE(ScalarSql(db(), QStringLiteral("select price from tDepot where depotname = 'B' and goodscode = 'G1'"))
+                     .toDouble(),
+            4.0);
+        QCOMPARE(ScalarSql(db(), QStringLiteral("select maker from tPriceMaster")).toString(), QStringLiteral("admin"));
+    }
+
+    void presetDepotAndGoodsAndTakenNumber()
+    {
+        auto* w = new TfrmChangeDepotPrice(db(), QString(), QStringLiteral("B"), QStringLiteral("G1"));
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        QCOMPARE(child<QComboBox>(w, "ComboDepot")->currentText(), QStringLiteral("B"));
+        const PriceDoc d = w->document();
+        QCOMPARE(d.lines.size(), 1);
+        QCOMPARE(d.lines[0].depotqty, 5.0);
+        QCOMPARE(d.lines[0].newprice, Money("4.00"));
+        // Another workstation took the number meanwhile: the window says so and takes the next.
+        const QString taken = child<QLabel>(w, "PanelBH")->text();
+        ExecSql(db(), QStringLiteral("insert into tPriceMaster (billcode) values (?)"), { taken });
+        child<QComboBox>(w, "ComboUser")->setEditText(QStringLiteral("张三"));
+        m_p->clear();
+        w->SaveExecute();
+        QCOMPARE(m_p->texts(), QStringList { QStringLiteral("单号重复，请重新保存！") });
+        QCOMPARE(
+            ScalarSql(db(), QStringLiteral("select count(*) from tPriceDetail where billcode <> ?"), { taken }).toInt(),
+            1);
+    }
+};
+
+QTEST_MAIN(TestChangeDepotPriceWindow)
+#include "tst_changedepotprice_window.moc"
