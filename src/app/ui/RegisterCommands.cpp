@@ -11,6 +11,7 @@ void RegisterBillCommands();
 void RegisterBillBrowseCommands();
 void RegisterPrintCommands();
 void RegisterMaintenanceCommands();
+void RegisterReportCommands();
 
 void RegisterAllCommands()
 {
@@ -24,4 +25,5 @@ void RegisterAllCommands()
     RegisterBillBrowseCommands();
     RegisterPrintCommands();
     RegisterMaintenanceCommands();
+    RegisterReportCommands();
 }
