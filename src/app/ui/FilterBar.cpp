@@ -121,6 +121,36 @@ QLineEdit* FilterBar::addPartner(const char* editName, const char* buttonName, c
     return edit;
 }
 
+QLineEdit* FilterBar::addCategory(
+    const char* nameName, const char* codeName, const char* buttonName, const QString& kind, const QString& caption)
+{
+    auto* name = new QLineEdit(this);
+    name->setObjectName(QLatin1String(nameName));
+    name->setReadOnly(true);
+    auto* code = new QLineEdit(this);
+    code->setObjectName(QLatin1String(codeName));
+    code->hide();
+    auto* button = pickButton(this, buttonName, QStringLiteral("…"));
+    auto* box = new QHBoxLayout;
+    box->addWidget(name, 1);
+    box->addWidget(button);
+    box->addWidget(code);
+    place(caption, box);
+    QPointer<QLineEdit> nameBox(name);
+    QPointer<QLineEdit> codeBox(code);
+    connect(button, &QToolButton::clicked, this, [this, kind, nameBox, codeBox] {
+        if (!Pickers::CategoryPicker)
+            return;
+        Pickers::CategoryPicker(window(), m_caller, kind, [nameBox, codeBox](const QString& c, const QString& n) {
+            if (nameBox && codeBox) {
+                nameBox->setText(n);
+                codeBox->setText(c);
+            }
+        });
+    });
+    return name;
+}
+
 void FilterBar::addGoods(const char* codeName, const char* nameName, const char* specName, const char* buttonName)
 {
     auto* code = new QLineEdit(this);

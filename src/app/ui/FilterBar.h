@@ -43,6 +43,11 @@ public:
     // chosen into the code box.
     void addGoods(const char* codeName = "EditGoodsCode", const char* nameName = "EditGoodsName",
         const char* specName = "EditStandard", const char* buttonName = "BtnGoods");
+    // A read-only category box with the category tree picker of `kind` ("goods", "cust") and a
+    // hidden box holding the chosen category's code (empty: no category).
+    QLineEdit* addCategory(const char* nameName = "EditType", const char* codeName = "EditTypeCode",
+        const char* buttonName = "BtnType", const QString& kind = QStringLiteral("goods"),
+        const QString& caption = QStringLiteral("货品类别"));
     // Editable boxes of a lookup list, the first entry empty (no filter).
     QComboBox* addDepot(const char* name = "ComboDepot", const QString& caption = QStringLiteral("仓    库"));
     QComboBox* addOperator(const char* name = "ComboUser", const QString& caption = QStringLiteral("经 办 人"));

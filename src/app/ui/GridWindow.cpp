@@ -113,7 +113,10 @@ FilterBar* GridWindow::filters()
     if (!m_filters) {
         m_filters = new FilterBar(m_db, objectName(), this);
         m_top->insertWidget(m_tools ? 1 : 0, m_filters);
-        connect(m_filters, &FilterBar::searchRequested, this, [this] { reload(); });
+        connect(m_filters, &FilterBar::searchRequested, this, [this] {
+            m_searched = true;
+            reload();
+        });
     }
     return m_filters;
 }
@@ -247,7 +250,8 @@ bool GridWindow::selectKey(const QVariant& key, bool)
 
 void GridWindow::showCount()
 {
-    m_countLabel->setText(m_setup.countText.arg(m_count));
+    // Reports without a record count give no count text.
+    m_countLabel->setText(m_setup.countText.isEmpty() ? QString() : m_setup.countText.arg(m_count));
 }
 
 void GridWindow::publishTarget()

@@ -109,6 +109,8 @@ protected:
     void showDialog(QDialog* dialog);
     // Puts the grid area (by default the grid) in place: windows with two grids pass a splitter.
     void setBody(QWidget* body);
+    // Whether 查询 has been pressed. Reports that run only on 查询 give no rows before it.
+    bool searched() const { return m_searched; }
     // The standard tool bar entries, the layout, the first reload and the tab order; called last
     // by the window's constructor.
     void start();
@@ -132,5 +134,6 @@ private:
     QVariant m_published;
     QStringList m_tables;
     int m_count = 0;
+    bool m_searched = false;
     GridExport::NoDataMessages m_exportMessages = GridExport::NoDataMessages::Standard;
 };

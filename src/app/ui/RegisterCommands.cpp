@@ -12,6 +12,7 @@ void RegisterBillBrowseCommands();
 void RegisterPrintCommands();
 void RegisterMaintenanceCommands();
 void RegisterStockCommands();
+void RegisterReportCommands();
 
 void RegisterAllCommands()
 {
@@ -26,4 +27,5 @@ void RegisterAllCommands()
     RegisterPrintCommands();
     RegisterMaintenanceCommands();
     RegisterStockCommands();
+    RegisterReportCommands();
 }

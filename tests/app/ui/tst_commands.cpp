@@ -43,8 +43,6 @@ const QStringList kNotBuilt {
     "RUserStore",
     "RUserSale",
     // stock reports; purchase-sale-stock summary and sales ranking
-    "RDepot",
-    "RWarn",
     "RGoodStart",
     "actRGoods",
     "RJXC",

@@ -1,0 +1,135 @@
+#include "ScriptedPrompter.h"
+#include "TestDb.h"
+#include "WindowTest.h"
+#include "app/IniFile.h"
+#include "app/Session.h"
+#include "app/ui/DataGrid.h"
+#include "app/ui/FindAction.h"
+#include "app/ui/TFrmMain.h"
+#include "app/ui/WindowHost.h"
+#include "reports/ui/TFrmRDepot.h"
+#include "reports/ui/TFrmRWarn.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+#include <memory>
+
+using WindowTest::closeAll;
+
+// The stock list and the stock alarm opened through their commands: the stock list reads only on
+// 查询, the alarm at once with its own count text, filters from the boxes, the cost adjustment
+// asking for a depot first.
+class TestRDepotWindow : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestDb> m_t;
+    std::unique_ptr<IniFile> m_ini;
+    std::unique_ptr<ScriptedPrompter> m_p;
+    std::unique_ptr<TFrmMain> m_main;
+
+    const Database& db() const { return m_t->db(); }
+    template <typename W> W* run(const QString& name)
+    {
+        QPointer<QDialog> before = WindowHost::lastOpened();
+        if (!RunAction(name))
+            qFatal("command %s did not run", qPrintable(name));
+        QDialog* d = WindowHost::lastOpened();
+        return d == before.data() ? nullptr : qobject_cast<W*>(d);
+    }
+    static QStringList codes(DataGrid* g)
+    {
+        g->fetchAll();
+        QStringList out;
+        for (int r = 0; r < g->rowCount(); ++r)
+            out << g->value(r, QStringLiteral("goodscode")).toString();
+        return out;
+    }
+
+private slots:
+    void initTestCase() { WindowHost::setNonBlocking(true); }
+
+    void init()
+    {
+        m_t = std::make_unique<TestDb>();
+        m_ini = std::make_unique<IniFile>(QDir(m_t->programFolder()).filePath(QStringLiteral("Config.ini")));
+        m_ini->writeInteger(QStringLiteral("Config"), QStringLiteral("ShowCompany"), 0);
+        Session& s = Session::current();
+        s.db = m_t->db();
+        s.config = m_ini.get();
+        s.programFolder = m_t->programFolder();
+        s.userName = QStringLiteral("admin");
+        s.showMoney = true;
+        m_p = std::make_unique<ScriptedPrompter>();
+        m_main = std::make_unique<TFrmMain>();
+        const QList<QVariantList> goods { { "A1", "O'Brien 螺丝", 0, 5 }, { "A2", "垫片", 10, 0 },
+            { "A3", "螺母", 0, 0 } };
+        for (const QVariantList& g : goods)
+            ExecSql(db(),
+                QStringLiteral("insert into tGoods (goodscode, goodsname, depotup, depotdown, typecode) values (?, ?, "
+                               "?, ?, '0001')"),
+                g);
+        const QList<QVariantList> stock { { "主仓", "A1", 2, 3 }, { "主仓", "A2", 20, 1 }, { "分仓", "A3", 7, 1 } };
+        for (const QVariantList& s : stock)
+            ExecSql(
+                db(), QStringLiteral("insert into tDepot (depotname, goodscode, qty, price) values (?, ?, ?, ?)"), s);
+    }
+
+    void cleanup()
+    {
+        QVERIFY2(m_p->unexpected.isEmpty(), qPrintable(m_p->unexpected.join(u'\n')));
+        QCOMPARE(m_p->pendingAnswers(), 0);
+        closeAll();
+        m_main.reset();
+        m_p.reset();
+        Session::current() = Session();
+        m_ini.reset();
+        m_t.reset();
+    }
+
+    void stockListRunsOnSearch()
+    {
+        auto* w = run<TFrmRDepot>(QStringLiteral("RDepot"));
+        QVERIFY(w);
+        QCOMPARE(w->windowTitle(), QStringLiteral("库存情况"));
+        QVERIFY(codes(w->grid()).isEmpty());
+        QVERIFY(child<QLabel>(w, "LabelCount")->text().isEmpty());
+        child<QPushButton>(w, "actCount")->click();
+        QCOMPARE(codes(w->grid()), (QStringList { "A1", "A2", "A3" }));
+        child<QLineEdit>(w, "EditGoodsName")->setText(QStringLiteral("O'Brien"));
+        child<QPushButton>(w, "actCount")->click();
+        QCOMPARE(codes(w->grid()), QStringList { "A1" });
+        QCOMPARE(w->grid()->value(0, QStringLiteral("depotmon")).toDouble(), 6.0);
+    }
+
+    void changePriceNeedsDepot()
+    {
+        auto* w = run<TFrmRDepot>(QStringLiteral("RDepot"));
+        QVERIFY(w);
+        child<QPushButton>(w, "actCount")->click();
+        w->ChangePriceExecute();
+        QCOMPARE(m_p->messages.size(), 1);
+        QCOMPARE(m_p->messages.at(0).text, QStringLiteral("请选择仓库！"));
+        QCOMPARE(m_p->messages.at(0).title, QCoreApplication::applicationName());
+    }
+
+    void alarmAtOnce()
+    {
+        auto* w = run<TFrmRWarn>(QStringLiteral("RWarn"));
+        QVERIFY(w);
+        QCOMPARE(w->windowTitle(), QStringLiteral("库存报警"));
+        QCOMPARE(codes(w->grid()), (QStringList { "A1", "A2" }));
+        QCOMPARE(child<QLabel>(w, "LabelCount")->text(), QStringLiteral("有2种货品超过库存上限或低于库存下限"));
+        child<QComboBox>(w, "ComboDepot")->setEditText(QStringLiteral("分"));
+        child<QPushButton>(w, "BtnSearch")->click();
+        QVERIFY(codes(w->grid()).isEmpty());
+        QCOMPARE(child<QLabel>(w, "LabelCount")->text(), QStringLiteral("有0种货品超过库存上限或低于库存下限"));
+    }
+};
+
+QTEST_MAIN(TestRDepotWindow)
+#include "tst_rdepot_window.moc"
