@@ -1,5 +1,6 @@
 #include "bills/TdmBill.h"
 
+#include "app/ChangeNotifier.h"
 #include "app/DbError.h"
 #include "app/Numbering.h"
 #include "bills/BillValues.h"
@@ -735,7 +736,7 @@ TdmBill::SaveResult TdmBill::SaveBill(Bill& bill, const BillKind& kind, bool isN
     }
     // Shared rows in the one order every save takes them: remembered prices (by goods), the
     // payment's number, the bill's number. A save that still meets a deadlock runs again whole.
-    return RetryTransaction(m_db, [&](Transaction& tr) {
+    const SaveResult saved = RetryTransaction(m_db, [&](Transaction& tr) {
         SaveResult result;
         Bill work = bill; // ids and numbers reach the caller only when the save holds
         if (!isNew && !writeChanges(work, kind)) {
@@ -766,6 +767,12 @@ TdmBill::SaveResult TdmBill::SaveBill(Bill& bill, const BillKind& kind, bool isN
         result.status = SaveResult::Status::Saved;
         return result;
     });
+    if (saved.saved()) {
+        ChangeNotifier::announce(QStringLiteral("tBill"), bill.header.billcode.trimmed());
+        if (!saved.paymentCode.isEmpty())
+            ChangeNotifier::announce(QStringLiteral("tPay"), saved.paymentCode);
+    }
+    return saved;
 }
 
 // ---- deleting ----
@@ -773,7 +780,7 @@ TdmBill::SaveResult TdmBill::SaveBill(Bill& bill, const BillKind& kind, bool isN
 TdmBill::DeleteResult TdmBill::DeleteBill(const QString& billcode) const
 {
     const QString code = billcode.trimmed();
-    return RetryTransaction(m_db, [&](Transaction& tr) {
+    const DeleteResult result = RetryTransaction(m_db, [&](Transaction& tr) {
         // The header goes first and only while unaudited, so an audit running at the same moment
         // either finds no bill or keeps its bill.
         if (ExecSql(
@@ -786,4 +793,7 @@ TdmBill::DeleteResult TdmBill::DeleteBill(const QString& billcode) const
         tr.commit();
         return DeleteResult::Deleted;
     });
+    if (result == DeleteResult::Deleted)
+        ChangeNotifier::announce(QStringLiteral("tBill"), code);
+    return result;
 }

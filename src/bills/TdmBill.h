@@ -17,11 +17,12 @@
 // Windows hold a Bill, edit it, and hand it back here; nothing is cached between calls.
 //
 // Saving a bill, as the editor does it (messages titled "提示" unless said otherwise):
-//   1. CheckBeforeSave(bill, kind, isNew, fuchuku): duplicate number (renumbers the bill and
+//   1. CheckSave(bill, kind, isNew, fuchuku, payment): duplicate number (renumbers the bill and
 //      returns the notice "单号重复，请重新保存！" to show), stock of the lines and of the
-//      materials for new bills, the audited bill for edits. Stop when it is not ok().
-//   2. The header checks of the window (lines, partner, depot, person in charge, payment box).
-//   3. SaveBill(bill, kind, isNew, payment): price limits, remembered prices, the payment
+//      materials for new bills, the audited bill for edits, then lines, partner, depot, person in
+//      charge, payment box, values and price limits. Show the notices; when it is not ok() show
+//      its message under its title, focus its control and stop.
+//   2. SaveBill(bill, kind, isNew, payment): price limits, remembered prices, the payment
 //      document and the bill in one transaction. Show the notices, then the refusal or
 //      "保存成功!". A DbError means nothing was written ("保存过程出现问题，请检出数据并联系管理员！").
 class TdmBill {
@@ -111,7 +112,16 @@ public:
 
     // ---- saving ----
 
-    // Steps of the save before the header checks of the window.
+    // The editor's payment box: a payment or receipt is recorded with a new bill of a trade kind
+    // when paid or discount is not 0.
+    struct PaymentBox {
+        bool record = false; // box shown and editable (new bill of a trade kind)
+        QString account;
+        Money paid;
+        Money discount;
+    };
+
+    // The first steps of CheckSave.
     struct PreCheck {
         QStringList notices; // to show first, in order ("单号重复，请重新保存！")
         QString title; // of the stop: "错误" for short stock, else "提示"
@@ -123,6 +133,24 @@ public:
     // message), then for production the first short material line. Edits: refused when the bill
     // is audited ("此单据已经审核，不允许修改！").
     PreCheck CheckBeforeSave(Bill& bill, const BillKind& kind, bool isNew, bool fuchuku) const;
+    // Every check of a save, in the order the editor runs them, stopping at the first that fails:
+    // CheckBeforeSave (its notices and renumbering included), then "没有明细数据，不能保存!",
+    // the partner of a kind that has one ("请填写往来单位!", ComboCust), the depot
+    // ("请填写仓库!", ComboDepot), the person in charge ("请填写经办人!", ComboUser), the payment
+    // box of a new trade bill (no account "请选择账户信息！", cbbAccount; paid and discount above
+    // the bill amount "支付金额不对！", EditPaidamt; a box with paid and discount 0 records
+    // nothing and payment.record becomes false), the values of the bill (BillValuesProblem) and
+    // the price limits (PriceLimitMessage). Throws DbError when the database cannot be read.
+    struct SaveCheck {
+        enum class Failure { None, Before, NoLines, Partner, Depot, Handler, Account, PaidAmount, Values, PriceLimit };
+        Failure failure = Failure::None;
+        QStringList notices; // to show first, in order
+        QString title = QStringLiteral("提示"); // of the message: "错误" for short stock
+        QString message; // empty: the bill may be saved
+        QString focus; // objectName of the control to focus, empty for none
+        bool ok() const { return failure == Failure::None; }
+    };
+    SaveCheck CheckSave(Bill& bill, const BillKind& kind, bool isNew, bool fuchuku, PaymentBox& payment) const;
     // The single checks, for whoever needs one alone.
     static QString StockShortage(const Bill& bill, const BillKind& kind, bool fuchuku);
     static QString MaterialShortage(const Bill& bill, const BillKind& kind, bool fuchuku);
@@ -130,14 +158,6 @@ public:
     // (kinds with "销售") of its goods; a limit of 0 is none. Empty when every line passes.
     QString PriceLimitMessage(const Bill& bill, const BillKind& kind) const;
 
-    // The editor's payment box: a payment or receipt is recorded with a new bill of a trade kind
-    // when paid or discount is not 0.
-    struct PaymentBox {
-        bool record = false; // box shown and editable (new bill of a trade kind)
-        QString account;
-        Money paid;
-        Money discount;
-    };
     struct SaveResult {
         enum class Status { Saved, PriceRefused, Audited };
         Status status = Status::Saved;

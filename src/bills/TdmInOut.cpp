@@ -1,5 +1,6 @@
 #include "bills/TdmInOut.h"
 
+#include "app/ChangeNotifier.h"
 #include "app/DbError.h"
 #include "money/TdmPay.h"
 
@@ -239,12 +240,18 @@ QList<JournalRow> TdmInOut::Journal(const QString& billcode) const
 
 TdmInOut::Result TdmInOut::Audit(const QString& billcode) const
 {
-    return RetryTransaction(m_db, [&](Transaction& tr) { return post(tr, billcode, true); });
+    const Result r = RetryTransaction(m_db, [&](Transaction& tr) { return post(tr, billcode, true); });
+    if (r.done)
+        ChangeNotifier::announce(QStringLiteral("tBill"), billcode.trimmed());
+    return r;
 }
 
 TdmInOut::Result TdmInOut::UnAudit(const QString& billcode) const
 {
-    return RetryTransaction(m_db, [&](Transaction& tr) { return post(tr, billcode, false); });
+    const Result r = RetryTransaction(m_db, [&](Transaction& tr) { return post(tr, billcode, false); });
+    if (r.done)
+        ChangeNotifier::announce(QStringLiteral("tBill"), billcode.trimmed());
+    return r;
 }
 
 TdmInOut::Result TdmInOut::post(Transaction& tr, const QString& billcode, bool audit) const

@@ -954,69 +954,37 @@ void TFrmAddBill::SaveExecute()
     m_saveAllowed = true;
     collectHeader();
     const QString before = m_bill.header.billcode;
-    TdmBill::PreCheck pre;
-    try {
-        pre = m_dm.CheckBeforeSave(m_bill, m_kind, m_isNew, m_options.fuchuku);
-    } catch (const DbError&) {
-        prompt().saveFailed(this);
-        return;
-    }
-    for (const QString& n : std::as_const(pre.notices))
-        prompt().inform(this, n);
-    if (m_bill.header.billcode != before) {
-        PanelBH->setText(m_bill.header.billcode);
-        refreshGrid();
-    }
-    if (!pre.ok()) {
-        if (pre.title == u"错误")
-            prompt().warn(this, pre.message, pre.title);
-        else
-            prompt().inform(this, pre.message, pre.title.isEmpty() ? QStringLiteral("提示") : pre.title);
-        return;
-    }
-    if (m_bill.lines.isEmpty()) {
-        prompt().inform(this, QStringLiteral("没有明细数据，不能保存!"));
-        return;
-    }
-    if (m_kind.hasPartner() && partner().isEmpty()) {
-        prompt().inform(this, QStringLiteral("请填写往来单位!"));
-        ComboCust->setFocus();
-        return;
-    }
-    if (depot().isEmpty()) {
-        prompt().inform(this, QStringLiteral("请填写仓库!"));
-        ComboDepot->setFocus();
-        return;
-    }
-    if (m_bill.header.user.isEmpty()) {
-        prompt().inform(this, QStringLiteral("请填写经办人!"));
-        ComboUser->setFocus();
-        return;
-    }
     TdmBill::PaymentBox box;
     box.record = m_kind.hasPaymentBox() && m_isNew;
     if (box.record) {
         box.paid = TdmBill::MoneyOfText(EditPaidamt->text());
         box.discount = TdmBill::MoneyOfText(EditDisamt->text());
         box.account = cbbAccount->currentText().trimmed();
-        if (!box.paid.isZero() || !box.discount.isZero()) {
-            if (box.account.isEmpty()) {
-                prompt().inform(this, QStringLiteral("请选择账户信息！"));
-                cbbAccount->setFocus();
-                return;
-            }
-            if (box.paid + box.discount - TdmBill::BillAmount(m_bill.lines) > Money()) {
-                prompt().inform(this, QStringLiteral("支付金额不对！"));
-                EditPaidamt->setFocus();
-                return;
-            }
-        } else {
-            box.record = false;
-        }
     }
-
-    if (const QString refusal = BillValuesProblem(m_bill, box); !refusal.isEmpty())
-        return prompt().inform(this, refusal);
+    TdmBill::SaveCheck check;
+    try {
+        check = m_dm.CheckSave(m_bill, m_kind, m_isNew, m_options.fuchuku, box);
+    } catch (const DbError&) {
+        prompt().saveFailed(this);
+        return;
+    }
+    for (const QString& n : std::as_const(check.notices))
+        prompt().inform(this, n);
+    if (m_bill.header.billcode != before) {
+        PanelBH->setText(m_bill.header.billcode);
+        refreshGrid();
+    }
+    if (!check.ok()) {
+        if (check.failure == TdmBill::SaveCheck::Failure::PriceLimit)
+            m_saveAllowed = false;
+        if (check.title == u"错误")
+            prompt().warn(this, check.message, check.title);
+        else
+            prompt().inform(this, check.message, check.title);
+        if (QWidget* w = check.focus.isEmpty() ? nullptr : findChild<QWidget*>(check.focus))
+            w->setFocus();
+        return;
+    }
     TdmBill::SaveResult r;
     try {
         r = m_dm.SaveBill(m_bill, m_kind, m_isNew, box);

@@ -1,5 +1,6 @@
 #include "bills/ui/TFrmScanBill.h"
 
+#include "app/ui/CommandTarget.h"
 #include "app/ui/DataGrid.h"
 #include "app/ui/FilterBar.h"
 #include "bills/ui/BillStateDelegate.h"
@@ -29,6 +30,7 @@ TFrmScanBill::TFrmScanBill(
         f->addButton("BtnEdit", QStringLiteral("编辑(&E)")), &QPushButton::clicked, this, &TFrmScanBill::BtnEditClick);
     m_colours = new BillStateDelegate(grid(), QColor(70, 50, 214), QColor(245, 107, 110));
     grid()->setItemDelegate(m_colours);
+    listenTo({ CommandTarget::Bill });
     start();
 }
 

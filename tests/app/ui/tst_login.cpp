@@ -1,5 +1,6 @@
 #include "ScriptedPrompter.h"
 #include "TestDb.h"
+#include "WindowTest.h"
 #include "app/IniFile.h"
 #include "app/Session.h"
 #include "app/TDMUser.h"
@@ -19,14 +20,6 @@
 #include <memory>
 
 namespace {
-template <typename T> T* child(QWidget* w, const char* name)
-{
-    T* c = w->findChild<T*>(QLatin1String(name));
-    if (!c)
-        qFatal("no child %s", name);
-    return c;
-}
-
 // Runs `action` on the first modal dialog of type T once it is up (the splash runs events before).
 template <typename T> void whenModal(std::function<void(T*)> action)
 {

@@ -1,5 +1,6 @@
 #include "ScriptedPrompter.h"
 #include "TestDb.h"
+#include "WindowTest.h"
 #include "app/IniFile.h"
 #include "app/Session.h"
 #include "app/TDMCompany.h"
@@ -35,14 +36,6 @@
 void RegisterOptionCommands();
 
 namespace {
-template <typename T> T* child(QWidget* w, const char* name)
-{
-    T* c = w->findChild<T*>(QLatin1String(name));
-    if (!c)
-        qFatal("no child %s", name);
-    return c;
-}
-
 // The captions of the labels of a window, to check the texts a user reads.
 QStringList labelTexts(QWidget* w)
 {

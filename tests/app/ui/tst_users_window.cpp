@@ -1,5 +1,6 @@
 #include "ScriptedPrompter.h"
 #include "TestDb.h"
+#include "WindowTest.h"
 #include "app/IniFile.h"
 #include "app/Passwords.h"
 #include "app/Session.h"
@@ -29,14 +30,6 @@
 void RegisterUserCommands();
 
 namespace {
-template <typename T> T* child(QWidget* w, const char* name)
-{
-    T* c = w->findChild<T*>(QLatin1String(name));
-    if (!c)
-        qFatal("no child %s", name);
-    return c;
-}
-
 QString stored(const Database& db, const QString& column, const QString& user)
 {
     return ScalarSql(db, QStringLiteral("select %1 from tUser where username = ?").arg(column), { user }).toString();

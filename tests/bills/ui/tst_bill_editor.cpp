@@ -1,5 +1,6 @@
 #include "ScriptedPrompter.h"
 #include "TestDb.h"
+#include "WindowTest.h"
 #include "app/IniFile.h"
 #include "app/Session.h"
 #include "app/TDMSoftinfo.h"
@@ -38,24 +39,7 @@ void RegisterBillCommands();
 void RegisterBillBrowseCommands();
 
 namespace {
-template <typename T> T* child(QWidget* w, const char* name)
-{
-    T* c = w->findChild<T*>(QLatin1String(name));
-    if (!c)
-        qFatal("no child %s", name);
-    return c;
-}
-
-void closeAll()
-{
-    QList<QPointer<QWidget>> open;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (qobject_cast<QDialog*>(w))
-            open << w;
-    for (const QPointer<QWidget>& w : std::as_const(open))
-        delete w.data();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
+using WindowTest::closeAll;
 
 QString today()
 {

@@ -1,5 +1,6 @@
 #include "ScriptedPrompter.h"
 #include "TestDb.h"
+#include "WindowTest.h"
 #include "app/IniFile.h"
 #include "app/Money.h"
 #include "app/Session.h"
@@ -26,24 +27,7 @@ void RegisterBillCommands();
 // and keeps the line as it was; the header boxes are limited by their columns; nothing is written.
 
 namespace {
-template <typename T> T* child(QWidget* w, const char* name)
-{
-    T* c = w->findChild<T*>(QLatin1String(name));
-    if (!c)
-        qFatal("no child %s", name);
-    return c;
-}
-
-void closeAll()
-{
-    QList<QPointer<QWidget>> open;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (qobject_cast<QDialog*>(w))
-            open << w;
-    for (const QPointer<QWidget>& w : std::as_const(open))
-        delete w.data();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
+using WindowTest::closeAll;
 
 const QString kRange = QStringLiteral("超出允许的范围（不能超过99999999999.9999）");
 } // namespace

@@ -1,5 +1,6 @@
 #include "ScriptedPrompter.h"
 #include "TestDb.h"
+#include "WindowTest.h"
 #include "app/IniFile.h"
 #include "app/Session.h"
 #include "app/ui/CommandRegistry.h"
@@ -31,24 +32,7 @@ void RegisterBillBrowseCommands();
 // editor and the bill commands, through the hooks the commands set.
 
 namespace {
-template <typename T> T* child(QWidget* w, const char* name)
-{
-    T* c = w->findChild<T*>(QLatin1String(name));
-    if (!c)
-        qFatal("no child %s", name);
-    return c;
-}
-
-void closeAll()
-{
-    QList<QPointer<QWidget>> open;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (qobject_cast<QDialog*>(w))
-            open << w;
-    for (const QPointer<QWidget>& w : std::as_const(open))
-        delete w.data();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
+using WindowTest::closeAll;
 
 QStringList lineCodes(const TFrmAddBill* e)
 {

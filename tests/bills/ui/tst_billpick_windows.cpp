@@ -1,5 +1,6 @@
 #include "ScriptedPrompter.h"
 #include "TestDb.h"
+#include "WindowTest.h"
 #include "app/IniFile.h"
 #include "app/Session.h"
 #include "app/ui/CommandRegistry.h"
@@ -34,26 +35,9 @@
 // The goods picker, the order import, the bill query and the bill list of a kind.
 
 namespace {
+using WindowTest::closeAll;
+
 const QString kDepot = QStringLiteral("总仓");
-
-template <typename T> T* child(QWidget* w, const char* name)
-{
-    T* c = w->findChild<T*>(QLatin1String(name));
-    if (!c)
-        qFatal("no child %s", name);
-    return c;
-}
-
-void closeAll()
-{
-    QList<QPointer<QWidget>> open;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (qobject_cast<QDialog*>(w))
-            open << w;
-    for (const QPointer<QWidget>& w : std::as_const(open))
-        delete w.data();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
 
 QStringList column(const DataGrid* g, const QString& field)
 {
@@ -499,6 +483,51 @@ private slots:
         QCOMPARE(ran.size(), 3);
         CommandRegistry::add(QStringLiteral("EditStockBill"), {});
         CommandRegistry::add(QStringLiteral("DelStockBill"), {});
+    }
+
+    // The open bill query and bill list follow saves, audits, un-audits and deletes made through
+    // the core elsewhere: a bill changed is shown and made current where it is listed, and a
+    // window that does not list it keeps its current bill.
+    void billWindowsFollowChanges()
+    {
+        const QDate today = QDate::currentDate();
+        const QString cg1 = save("采购入库", today, "华强公司", { { "A001", 1 } });
+        QPointer<TFrmAllBill> all = new TFrmAllBill(db());
+        WindowHost::open(all);
+        QPointer<TFrmScanBill> scan = new TFrmScanBill(db(), QStringLiteral("采购入库"), {});
+        WindowHost::open(scan);
+        QCOMPARE(column(all->bills(), "billcode"), QStringList { cg1 });
+        QCOMPARE(column(scan->bills(), "billcode"), QStringList { cg1 });
+        const auto current = [](const DataGrid* g) {
+            return g->value(g->currentRow(), QStringLiteral("billcode")).toString().trimmed();
+        };
+
+        const QString cg2 = save("采购入库", today, "远方商行", { { "A002", 2 } });
+        QCOMPARE(column(all->bills(), "billcode"), (QStringList { cg1, cg2 }));
+        QCOMPARE(column(scan->bills(), "billcode"), (QStringList { cg1, cg2 }));
+        QCOMPARE(child<QLabel>(all, "StatusLabel")->text(), QStringLiteral("当前共有2条单据记录"));
+        QCOMPARE(current(all->bills()), cg2);
+
+        const QString xs = save("销售出库", today, "远方商行", { { "A001", 1 } });
+        QCOMPARE(column(all->bills(), "billcode"), (QStringList { cg1, cg2, xs }));
+        QCOMPARE(current(all->bills()), xs);
+        QCOMPARE(column(scan->bills(), "billcode"), (QStringList { cg1, cg2 })); // another kind
+        QCOMPARE(current(scan->bills()), cg2);
+
+        QVERIFY(TdmInOut(db()).Audit(cg2).done);
+        QCOMPARE(column(all->bills(), "ischeck"), (QStringList { "未审核", "已审核", "未审核" }));
+        QCOMPARE(scan->colours()->rowColor(1), QColor(70, 50, 214));
+        QVERIFY(TdmInOut(db()).UnAudit(cg2).done);
+        QCOMPARE(column(all->bills(), "ischeck"), (QStringList { "未审核", "未审核", "未审核" }));
+        QCOMPARE(scan->colours()->rowColor(1), QColor(245, 107, 110));
+
+        all->bills()->setCurrentRow(2);
+        QCOMPARE(TdmBill(db()).DeleteBill(cg1), TdmBill::DeleteResult::Deleted);
+        QCOMPARE(column(all->bills(), "billcode"), (QStringList { cg2, xs }));
+        QCOMPARE(column(scan->bills(), "billcode"), QStringList { cg2 });
+        QCOMPARE(child<QLabel>(all, "StatusLabel")->text(), QStringLiteral("当前共有2条单据记录"));
+        QCOMPARE(current(all->bills()), xs);
+        QVERIFY(m_p->messages.isEmpty());
     }
 
     // ---- bill list of a kind ----

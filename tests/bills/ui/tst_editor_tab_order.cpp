@@ -1,5 +1,6 @@
 #include "ScriptedPrompter.h"
 #include "TestDb.h"
+#include "WindowTest.h"
 #include "app/IniFile.h"
 #include "app/Session.h"
 #include "app/ui/CommandRegistry.h"
@@ -26,16 +27,7 @@ void RegisterBillCommands();
 // passed over.
 
 namespace {
-void closeAll()
-{
-    QList<QPointer<QWidget>> open;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (qobject_cast<QDialog*>(w))
-            open << w;
-    for (const QPointer<QWidget>& w : std::as_const(open))
-        delete w.data();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
+using WindowTest::closeAll;
 
 // The widgets Tab visits in `window`, from its first: what QWidget::focusNextChild accepts (a
 // widget that takes focus by Tab, shown, enabled, not reached through a focus proxy).

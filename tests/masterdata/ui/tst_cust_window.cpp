@@ -1,5 +1,6 @@
 #include "ScriptedPrompter.h"
 #include "TestDb.h"
+#include "WindowTest.h"
 #include "app/IniFile.h"
 #include "app/Session.h"
 #include "app/TextRoutines.h"
@@ -32,14 +33,6 @@ void RegisterCustAccountCommands();
 void RegisterOptionCommands();
 
 namespace {
-template <typename T> T* child(QWidget* w, const char* name)
-{
-    T* c = w->findChild<T*>(QLatin1String(name));
-    if (!c)
-        qFatal("no child %s", name);
-    return c;
-}
-
 QLineEdit* edit(QWidget* w, const char* name)
 {
     return child<QLineEdit>(w, name);

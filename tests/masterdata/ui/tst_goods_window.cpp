@@ -1,5 +1,6 @@
 #include "ScriptedPrompter.h"
 #include "TestDb.h"
+#include "WindowTest.h"
 #include "app/Session.h"
 #include "app/ui/CommandRegistry.h"
 #include "app/ui/DataGrid.h"
@@ -29,14 +30,6 @@
 void RegisterGoodsCommands();
 
 namespace {
-template <typename T> T* child(QObject* w, const char* name)
-{
-    T* c = w->findChild<T*>(QLatin1String(name));
-    if (!c)
-        qFatal("no child %s", name);
-    return c;
-}
-
 QLineEdit* edit(QWidget* w, const char* name)
 {
     return child<QLineEdit>(w, name);

@@ -1,5 +1,6 @@
 #include "ScriptedPrompter.h"
 #include "TestDb.h"
+#include "WindowTest.h"
 #include "app/Session.h"
 #include "app/ui/CommandRegistry.h"
 #include "app/ui/Pickers.h"
@@ -22,14 +23,6 @@
 void RegisterTreeTypeCommands();
 
 namespace {
-template <typename T> T* child(QWidget* w, const char* name)
-{
-    T* c = w->findChild<T*>(QLatin1String(name));
-    if (!c)
-        qFatal("no child %s", name);
-    return c;
-}
-
 void addRows(const Database& db, const QString& kind, const QStringList& codes)
 {
     for (const QString& code : codes)

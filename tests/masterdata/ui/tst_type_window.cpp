@@ -1,5 +1,6 @@
 #include "ScriptedPrompter.h"
 #include "TestDb.h"
+#include "WindowTest.h"
 #include "app/Session.h"
 #include "app/ui/CommandRegistry.h"
 #include "app/ui/DataGrid.h"
@@ -21,14 +22,6 @@
 void RegisterTreeTypeCommands();
 
 namespace {
-template <typename T> T* child(QWidget* w, const char* name)
-{
-    T* c = w->findChild<T*>(QLatin1String(name));
-    if (!c)
-        qFatal("no child %s", name);
-    return c;
-}
-
 struct Entry {
     QString code;
     QString name;
