@@ -100,6 +100,10 @@ TdmInvoice::Check TdmInvoice::check(const InvoiceInput& input)
         return Check::NoPartner;
     if (input.user.trimmed().isEmpty())
         return Check::NoHandler;
+    bool ok = false, outOfRange = false;
+    Money::parse(input.moneyText.trimmed(), &ok, &outOfRange);
+    if (outOfRange)
+        return Check::TooLarge;
     const std::optional<Money> m = amountFromText(input.moneyText);
     if (!m || *m < Money())
         return Check::BadAmount;
@@ -117,6 +121,8 @@ QString TdmInvoice::checkMessage(Check check)
         return QStringLiteral("经办人不能为空！");
     case Check::BadAmount:
         return QStringLiteral("请输入正确的金额（0或更大的数值）！");
+    case Check::TooLarge:
+        return ValueChecks::RangeMessage(ColumnSizes::Caption(QStringLiteral("tInvoice"), QStringLiteral("money")));
     }
     return {};
 }
@@ -126,11 +132,6 @@ QString TdmInvoice::save(const QString& prefix, const InvoiceInput& input, bool 
     const QString kind = kindOfPrefix(prefix);
     if (kind.isEmpty())
         throw DbError(QStringLiteral("未知的发票类型：%1").arg(prefix));
-    bool ok = false, outOfRange = false;
-    Money::parse(input.moneyText.trimmed(), &ok, &outOfRange);
-    if (outOfRange)
-        throw DbError(
-            ValueChecks::RangeMessage(ColumnSizes::Caption(QStringLiteral("tInvoice"), QStringLiteral("money"))));
     const Check c = check(input);
     if (c != Check::Ok)
         throw DbError(checkMessage(c));

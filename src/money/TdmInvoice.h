@@ -35,7 +35,7 @@ struct InvoiceInput {
 class TdmInvoice {
 public:
     // The checks of a save, in the order they run (a number taken meanwhile is handled by save).
-    enum class Check { Ok, NoPartner, NoHandler, BadAmount };
+    enum class Check { Ok, NoPartner, NoHandler, BadAmount, TooLarge };
 
     explicit TdmInvoice(const Database& db)
         : m_db(db)
@@ -60,7 +60,7 @@ public:
     std::optional<InvoiceRecord> load(const QString& cashcode) const;
 
     // The checks of a save in order: partner, handler, then the amount must read as a number of
-    // 0 or more (an empty box reads as 0).
+    // 0 or more (an empty box reads as 0) that the databases can keep.
     static Check check(const InvoiceInput& input);
     static QString checkMessage(Check check);
     // An amount box as stored: empty reads as 0; none when the text is no number.

@@ -130,7 +130,8 @@ private slots:
             inv.save(QStringLiteral("SP"), input(QStringLiteral("甲"), "1e30", "张三"), true);
             QFAIL("saved");
         } catch (const DbError& e) {
-            QVERIFY2(!e.message().isEmpty(), qPrintable(e.message()));
+            QCOMPARE(e.message(), TdmInvoice::checkMessage(TdmInvoice::Check::TooLarge));
+            QVERIFY(e.message() != TdmInvoice::checkMessage(TdmInvoice::Check::BadAmount));
         }
         QCOMPARE(ScalarSql(db(), QStringLiteral("select count(*) from tInvoice")).toInt(), 0);
     }
