@@ -60,3 +60,20 @@ insert into tFieldShow (tablename, field, "name", "show", showid, width, sumfiel
 values ('cash', 'maker', '制单人', 1, 8, 70, 0, 0, 1, 0);
 insert into tFieldShow (tablename, field, "name", "show", showid, width, sumfield, dotsize, "readonly", showmoney)
 values ('cash', 'memo', '备注', 1, 9, 180, 0, 0, 1, 0);
+
+insert into tFieldShow (tablename, field, "name", "show", showid, width, sumfield, dotsize, "readonly", showmoney)
+values ('invoice', 'cashcode', '单号', 1, 0, 130, 0, 0, 1, 0);
+insert into tFieldShow (tablename, field, "name", "show", showid, width, sumfield, dotsize, "readonly", showmoney)
+values ('invoice', 'oldbill', '原始单号', 1, 1, 110, 0, 0, 1, 0);
+insert into tFieldShow (tablename, field, "name", "show", showid, width, sumfield, dotsize, "readonly", showmoney)
+values ('invoice', 'adddate', '制单日期', 1, 2, 90, 0, 0, 1, 0);
+insert into tFieldShow (tablename, field, "name", "show", showid, width, sumfield, dotsize, "readonly", showmoney)
+values ('invoice', 'billtype', '类型', 1, 3, 60, 0, 0, 1, 0);
+insert into tFieldShow (tablename, field, "name", "show", showid, width, sumfield, dotsize, "readonly", showmoney)
+values ('invoice', 'custname', '往来单位', 1, 4, 180, 0, 0, 1, 0);
+insert into tFieldShow (tablename, field, "name", "show", showid, width, sumfield, dotsize, "readonly", showmoney)
+values ('invoice', 'money', '金额', 1, 5, 100, 1, 3, 1, 1);
+insert into tFieldShow (tablename, field, "name", "show", showid, width, sumfield, dotsize, "readonly", showmoney)
+values ('invoice', 'user', '经办人', 1, 6, 80, 0, 0, 1, 0);
+insert into tFieldShow (tablename, field, "name", "show", showid, width, sumfield, dotsize, "readonly", showmoney)
+values ('invoice', 'memo', '备注', 1, 7, 200, 0, 0, 1, 0);

@@ -20,9 +20,9 @@ QString TdmInvoice::kindOfPrefix(const QString& prefix)
 
 QString TdmInvoice::prefixOfKind(const QString& kind)
 {
-    if (kind.trimmed() == QLatin1String("收票"))
+    if (kind.trimmed() == QStringLiteral("收票"))
         return QStringLiteral("SP");
-    if (kind.trimmed() == QLatin1String("开票"))
+    if (kind.trimmed() == QStringLiteral("开票"))
         return QStringLiteral("KP");
     return {};
 }
@@ -60,6 +60,29 @@ std::optional<Money> TdmInvoice::stillToInvoice(const QString& prefix, const QSt
         QStringLiteral("select coalesce(sum(\"money\"), 0) from tInvoice where billtype = ? and custname = ?"),
         { kind, name }, 0));
     return paid - invoiced;
+}
+
+QString TdmInvoice::listSql(const InvoiceFilter& filter, QVariantList* params) const
+{
+    *params = { dateParam(filter.from), dateParam(filter.to) };
+    QString sql = QStringLiteral("select * from tInvoice where adddate >= ? and adddate <= ?");
+    if (!prefixOfKind(filter.kind).isEmpty()) {
+        sql += QStringLiteral(" and billtype = ?");
+        *params << filter.kind.trimmed();
+    }
+    return sql + ListFilter::contains(m_db, QStringLiteral("custname"), filter.partner.trimmed(), params);
+}
+
+QSqlQuery TdmInvoice::openList(const InvoiceFilter& filter) const
+{
+    QVariantList params;
+    return OpenSql(m_db, listSql(filter, &params) + QStringLiteral(" order by adddate, cashcode"), params);
+}
+
+int TdmInvoice::count(const InvoiceFilter& filter) const
+{
+    QVariantList params;
+    return ListFilter::countOf(m_db, listSql(filter, &params), params);
 }
 
 std::optional<InvoiceRecord> TdmInvoice::load(const QString& cashcode) const

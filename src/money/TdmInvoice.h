@@ -30,6 +30,14 @@ struct InvoiceInput {
     QString memo;
 };
 
+// What the invoice list shows.
+struct InvoiceFilter {
+    QDate from;
+    QDate to;
+    QString partner; // matched anywhere in the partner name; empty: all
+    QString kind; // "收票", "开票"; anything else ("全部"): both
+};
+
 // Invoices received from suppliers and issued to customers: numbering, the amount still to
 // invoice of a partner, the record with its save checks, and deletion.
 class TdmInvoice {
@@ -57,6 +65,11 @@ public:
     // partner has no receipt or payment lines of that side.
     std::optional<Money> stillToInvoice(const QString& prefix, const QString& partner) const;
 
+    // The invoices dated from..to (both included) of the filter's kind and partner, by date and
+    // number: every column of tInvoice.
+    QSqlQuery openList(const InvoiceFilter& filter) const;
+    int count(const InvoiceFilter& filter) const;
+
     std::optional<InvoiceRecord> load(const QString& cashcode) const;
 
     // The checks of a save in order: partner, handler, then the amount must read as a number of
@@ -75,6 +88,7 @@ public:
     bool remove(const QString& cashcode) const;
 
 private:
+    QString listSql(const InvoiceFilter& filter, QVariantList* params) const;
     void insertNumbered(const QString& prefix, QString& code, const QVariantList& values) const;
 
     Database m_db;

@@ -162,6 +162,31 @@ private slots:
         QCOMPARE(ScalarSql(db(), QStringLiteral("select count(*) from tInvoice")).toInt(), 0);
     }
 
+    // The list: both dates included, the kind, the partner part (a percent sign taken literally).
+    void listFilters()
+    {
+        ExecSql(db(),
+            QStringLiteral("insert into tInvoice (cashcode, adddate, billtype, custname) values "
+                           "('SP1', '2024-03-01', '收票', '甲厂'), ('KP1', '2024-03-05', '开票', '乙%店'), "
+                           "('SP2', '2024-03-10', '收票', '乙店'), ('SP3', '2024-03-11', '收票', '甲厂')"));
+        const TdmInvoice inv(db());
+        auto listed = [&](const QString& kind, const QString& partner) {
+            const InvoiceFilter f { QDate(2024, 3, 1), QDate(2024, 3, 10), partner, kind };
+            QSqlQuery q = inv.openList(f);
+            QStringList out;
+            while (q.next())
+                out << q.value(QStringLiteral("cashcode")).toString();
+            if (inv.count(f) != out.size())
+                out << QStringLiteral("count differs");
+            return out;
+        };
+        QCOMPARE(listed(QStringLiteral("全部"), QString()), QStringList({ "SP1", "KP1", "SP2" }));
+        QCOMPARE(listed(QStringLiteral("收票"), QString()), QStringList({ "SP1", "SP2" }));
+        QCOMPARE(listed(QStringLiteral("开票"), QString()), QStringList({ "KP1" }));
+        QCOMPARE(listed(QStringLiteral("全部"), QStringLiteral("乙")), QStringList({ "KP1", "SP2" }));
+        QCOMPARE(listed(QStringLiteral("全部"), QStringLiteral("%")), QStringList({ "KP1" }));
+    }
+
     void numberTakenIsRenumbered()
     {
         const TdmInvoice inv(db());

@@ -12,6 +12,7 @@
 #include "money/ui/TFrmAddInvoice.h"
 #include "money/ui/TFrmRCash.h"
 #include "money/ui/TFrmRCost.h"
+#include "money/ui/TFrmRInvoice.h"
 #include "money/ui/TfrmAddPay.h"
 
 namespace {
@@ -116,4 +117,6 @@ void RegisterMoneyCommands()
     CommandRegistry::add(QStringLiteral("EditInvoiceKP"), [](QWidget* m) { editInvoice(m, QStringLiteral("KP")); });
     CommandRegistry::add(QStringLiteral("DelInvoiceSP"), [](QWidget* m) { deleteInvoice(m); });
     CommandRegistry::add(QStringLiteral("DelInvoiceKP"), [](QWidget* m) { deleteInvoice(m); });
+    CommandRegistry::add(QStringLiteral("RInvoice"),
+        [](QWidget* m) { Guarded(m, [&] { WindowHost::open(new TFrmRInvoice(Session::current().db, m)); }); });
 }

@@ -51,7 +51,6 @@ const QStringList kNotBuilt {
     "RCustCashCountFK",
     "RAccount",
     // invoice reports, production report, business analysis
-    "RInvoice",
     "RCustInvoiceCountSP",
     "RCustInvoiceCountKP",
     "RProduct",

@@ -4,12 +4,16 @@
 #include "app/IniFile.h"
 #include "app/Session.h"
 #include "app/ui/CommandTarget.h"
+#include "app/ui/DataGrid.h"
+#include "app/ui/FilterBar.h"
 #include "app/ui/FindAction.h"
 #include "app/ui/Pickers.h"
 #include "app/ui/TFrmMain.h"
 #include "app/ui/WindowHost.h"
 #include "money/ui/TFrmAddInvoice.h"
+#include "money/ui/TFrmRInvoice.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -217,6 +221,56 @@ private slots:
         m_p->answer(QMessageBox::Yes);
         QVERIFY(RunAction(QStringLiteral("DelInvoiceSP")));
         QCOMPARE(invoiceCount(), 1);
+    }
+
+    // The list: kinds, edit and delete through the command of the row's kind, the record count.
+    void listCommands()
+    {
+        const QString today = QDate::currentDate().toString(Qt::ISODate);
+        ExecSql(db(),
+            QStringLiteral("insert into tInvoice (cashcode, adddate, billtype, custname, \"money\", \"user\") values "
+                           "('SP1', ?, '收票', '供应商甲', 100, '张三'), ('KP1', ?, '开票', '客户乙', 50, '张三'), "
+                           "('XX1', ?, '其他', '客户乙', 5, '张三')"),
+            { today, today, today });
+        auto* list = run<TFrmRInvoice>(QStringLiteral("RInvoice"));
+        QVERIFY(list);
+        QCOMPARE(list->windowTitle(), QStringLiteral("发票查询"));
+        QCOMPARE(list->grid()->rowCount(), 3);
+        QCOMPARE(child<QLabel>(list, "LabelCount")->text(), QStringLiteral("共有3条发票记录"));
+        auto* type = child<QComboBox>(list, "ComboType");
+        type->setCurrentText(QStringLiteral("开票"));
+        QCOMPARE(list->grid()->rowCount(), 1);
+        QCOMPARE(list->grid()->value(0, QStringLiteral("cashcode")).toString(), QStringLiteral("KP1"));
+        // The row's kind picks the command: an issued invoice opens the KP editor.
+        child<QAction>(list, "EditCash")->trigger();
+        auto* e = qobject_cast<TFrmAddInvoice*>(WindowHost::lastOpened());
+        QVERIFY(e && !e->isAddMode());
+        QCOMPARE(e->pageCaption(), QStringLiteral("开票-客户乙"));
+        child<QLineEdit>(e, "EditMoney")->setText(QStringLiteral("75"));
+        child<QPushButton>(e, "Save")->click();
+        QCOMPARE(m_p->lastText(), QStringLiteral("保存成功！"));
+        const int money = list->grid()->columnIndex(QStringLiteral("money"));
+        QCOMPARE(list->grid()->footerText(money), QStringLiteral("75.00"));
+
+        type->setCurrentText(QStringLiteral("全部"));
+        QCOMPARE(list->grid()->rowCount(), 3);
+        // A row of another kind does nothing.
+        list->grid()->setCurrentRow(2);
+        QCOMPARE(list->grid()->currentValue(QStringLiteral("cashcode")).toString(), QStringLiteral("XX1"));
+        QPointer<QDialog> before = WindowHost::lastOpened();
+        const int messages = m_p->messages.size();
+        child<QAction>(list, "EditCash")->trigger();
+        child<QAction>(list, "DelCash")->trigger();
+        QCOMPARE(WindowHost::lastOpened(), before.data());
+        QCOMPARE(m_p->messages.size(), messages);
+
+        list->grid()->setCurrentRow(0);
+        m_p->answer(QMessageBox::Yes);
+        child<QAction>(list, "DelCash")->trigger();
+        QCOMPARE(m_p->lastText(), QStringLiteral("您确定要删除这条记录吗？"));
+        QCOMPARE(invoiceCount(), 2);
+        QCOMPARE(list->grid()->rowCount(), 2);
+        QCOMPARE(child<QLabel>(list, "LabelCount")->text(), QStringLiteral("共有2条发票记录"));
     }
 };
 
