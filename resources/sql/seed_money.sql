@@ -77,3 +77,24 @@ insert into tFieldShow (tablename, field, "name", "show", showid, width, sumfiel
 values ('invoice', 'user', '经办人', 1, 6, 80, 0, 0, 1, 0);
 insert into tFieldShow (tablename, field, "name", "show", showid, width, sumfield, dotsize, "readonly", showmoney)
 values ('invoice', 'memo', '备注', 1, 7, 200, 0, 0, 1, 0);
+
+insert into tFieldShow (tablename, field, "name", "show", showid, width, sumfield, dotsize, "readonly", showmoney)
+values ('othercash', 'cashcode', '单号', 1, 0, 130, 0, 0, 1, 0);
+insert into tFieldShow (tablename, field, "name", "show", showid, width, sumfield, dotsize, "readonly", showmoney)
+values ('othercash', 'oldbill', '原始单号', 1, 1, 100, 0, 0, 1, 0);
+insert into tFieldShow (tablename, field, "name", "show", showid, width, sumfield, dotsize, "readonly", showmoney)
+values ('othercash', 'adddate', '制单日期', 1, 2, 90, 0, 0, 1, 0);
+insert into tFieldShow (tablename, field, "name", "show", showid, width, sumfield, dotsize, "readonly", showmoney)
+values ('othercash', 'othercashtype', '类型', 1, 3, 60, 0, 0, 1, 0);
+insert into tFieldShow (tablename, field, "name", "show", showid, width, sumfield, dotsize, "readonly", showmoney)
+values ('othercash', 'othercashname', '项目名称', 1, 4, 120, 0, 0, 1, 0);
+insert into tFieldShow (tablename, field, "name", "show", showid, width, sumfield, dotsize, "readonly", showmoney)
+values ('othercash', 'account', '账户', 1, 5, 100, 0, 0, 1, 0);
+insert into tFieldShow (tablename, field, "name", "show", showid, width, sumfield, dotsize, "readonly", showmoney)
+values ('othercash', 'cashtype', '支付方式', 1, 6, 80, 0, 0, 1, 0);
+insert into tFieldShow (tablename, field, "name", "show", showid, width, sumfield, dotsize, "readonly", showmoney)
+values ('othercash', 'tmon', '金额', 1, 7, 100, 1, 3, 1, 1);
+insert into tFieldShow (tablename, field, "name", "show", showid, width, sumfield, dotsize, "readonly", showmoney)
+values ('othercash', 'user', '经办人', 1, 8, 80, 0, 0, 1, 0);
+insert into tFieldShow (tablename, field, "name", "show", showid, width, sumfield, dotsize, "readonly", showmoney)
+values ('othercash', 'memo', '备注', 1, 9, 180, 0, 0, 1, 0);

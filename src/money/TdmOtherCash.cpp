@@ -93,6 +93,16 @@ QStringList TdmOtherCash::itemNames(const QString& type) const
     return out;
 }
 
+QStringList TdmOtherCash::accountNames() const
+{
+    QSqlQuery q = OpenSql(
+        m_db, QStringLiteral("select distinct \"name\" from tAccount where \"name\" is not null order by \"name\""));
+    QStringList out;
+    while (q.next())
+        out << q.value(0).toString().trimmed();
+    return out;
+}
+
 std::optional<OtherCashRecord> TdmOtherCash::load(const QString& cashcode) const
 {
     QSqlQuery q = OpenSql(m_db,

@@ -72,6 +72,8 @@ public:
     // The items offered for a list type: "费用" the expense items, "收入" the income items,
     // otherwise both; by name.
     QStringList itemNames(const QString& type) const;
+    // The distinct account names, in name order.
+    QStringList accountNames() const;
 
     std::optional<OtherCashRecord> load(const QString& cashcode) const;
 

@@ -10,6 +10,7 @@
 #include "money/TdmPay.h"
 #include "money/ui/TFrmAddCost.h"
 #include "money/ui/TFrmAddInvoice.h"
+#include "money/ui/TFrmOtherCash.h"
 #include "money/ui/TFrmRCash.h"
 #include "money/ui/TFrmRCost.h"
 #include "money/ui/TFrmRInvoice.h"
@@ -117,6 +118,8 @@ void RegisterMoneyCommands()
     CommandRegistry::add(QStringLiteral("EditInvoiceKP"), [](QWidget* m) { editInvoice(m, QStringLiteral("KP")); });
     CommandRegistry::add(QStringLiteral("DelInvoiceSP"), [](QWidget* m) { deleteInvoice(m); });
     CommandRegistry::add(QStringLiteral("DelInvoiceKP"), [](QWidget* m) { deleteInvoice(m); });
+    CommandRegistry::add(QStringLiteral("SetOtherCash"),
+        [](QWidget* m) { Guarded(m, [&] { WindowHost::open(new TFrmOtherCash(Session::current().db, m)); }); });
     CommandRegistry::add(QStringLiteral("RInvoice"),
         [](QWidget* m) { Guarded(m, [&] { WindowHost::open(new TFrmRInvoice(Session::current().db, m)); }); });
 }

@@ -28,7 +28,6 @@ const QStringList kNotBuilt {
     "ChangeDepotPrice",
     "SCheckDepot",
     // invoices; other income and expense
-    "SetOtherCash",
     // bill reports
     "RBillStock",
     "RBillSale",
