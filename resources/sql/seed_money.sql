@@ -98,3 +98,37 @@ insert into tFieldShow (tablename, field, "name", "show", showid, width, sumfiel
 values ('othercash', 'user', '经办人', 1, 8, 80, 0, 0, 1, 0);
 insert into tFieldShow (tablename, field, "name", "show", showid, width, sumfield, dotsize, "readonly", showmoney)
 values ('othercash', 'memo', '备注', 1, 9, 180, 0, 0, 1, 0);
+
+insert into tFieldShow (tablename, field, "name", "show", showid, width, sumfield, dotsize, "readonly", showmoney)
+values ('spinvoicecount', 'custname', '往来单位', 1, 0, 180, 0, 0, 1, 0);
+insert into tFieldShow (tablename, field, "name", "show", showid, width, sumfield, dotsize, "readonly", showmoney)
+values ('spinvoicecount', 'qcmon', '期初付款', 1, 1, 100, 1, 3, 1, 1);
+insert into tFieldShow (tablename, field, "name", "show", showid, width, sumfield, dotsize, "readonly", showmoney)
+values ('spinvoicecount', 'qcpay', '期初收票', 1, 2, 100, 1, 3, 1, 1);
+insert into tFieldShow (tablename, field, "name", "show", showid, width, sumfield, dotsize, "readonly", showmoney)
+values ('spinvoicecount', 'bqmon', '本期付款', 1, 3, 100, 1, 3, 1, 1);
+insert into tFieldShow (tablename, field, "name", "show", showid, width, sumfield, dotsize, "readonly", showmoney)
+values ('spinvoicecount', 'bqpay', '本期收票', 1, 4, 100, 1, 3, 1, 1);
+insert into tFieldShow (tablename, field, "name", "show", showid, width, sumfield, dotsize, "readonly", showmoney)
+values ('spinvoicecount', 'qmmon', '期末付款', 1, 5, 100, 1, 3, 1, 1);
+insert into tFieldShow (tablename, field, "name", "show", showid, width, sumfield, dotsize, "readonly", showmoney)
+values ('spinvoicecount', 'qmpay', '期末收票', 1, 6, 100, 1, 3, 1, 1);
+insert into tFieldShow (tablename, field, "name", "show", showid, width, sumfield, dotsize, "readonly", showmoney)
+values ('spinvoicecount', 'wpay', '未收票金额', 1, 7, 100, 1, 3, 1, 1);
+
+insert into tFieldShow (tablename, field, "name", "show", showid, width, sumfield, dotsize, "readonly", showmoney)
+values ('kpinvoicecount', 'custname', '往来单位', 1, 0, 180, 0, 0, 1, 0);
+insert into tFieldShow (tablename, field, "name", "show", showid, width, sumfield, dotsize, "readonly", showmoney)
+values ('kpinvoicecount', 'qcmon', '期初收款', 1, 1, 100, 1, 3, 1, 1);
+insert into tFieldShow (tablename, field, "name", "show", showid, width, sumfield, dotsize, "readonly", showmoney)
+values ('kpinvoicecount', 'qcpay', '期初开票', 1, 2, 100, 1, 3, 1, 1);
+insert into tFieldShow (tablename, field, "name", "show", showid, width, sumfield, dotsize, "readonly", showmoney)
+values ('kpinvoicecount', 'bqmon', '本期收款', 1, 3, 100, 1, 3, 1, 1);
+insert into tFieldShow (tablename, field, "name", "show", showid, width, sumfield, dotsize, "readonly", showmoney)
+values ('kpinvoicecount', 'bqpay', '本期开票', 1, 4, 100, 1, 3, 1, 1);
+insert into tFieldShow (tablename, field, "name", "show", showid, width, sumfield, dotsize, "readonly", showmoney)
+values ('kpinvoicecount', 'qmmon', '期末收款', 1, 5, 100, 1, 3, 1, 1);
+insert into tFieldShow (tablename, field, "name", "show", showid, width, sumfield, dotsize, "readonly", showmoney)
+values ('kpinvoicecount', 'qmpay', '期末开票', 1, 6, 100, 1, 3, 1, 1);
+insert into tFieldShow (tablename, field, "name", "show", showid, width, sumfield, dotsize, "readonly", showmoney)
+values ('kpinvoicecount', 'wpay', '未开票金额', 1, 7, 100, 1, 3, 1, 1);

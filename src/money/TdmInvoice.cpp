@@ -85,6 +85,53 @@ int TdmInvoice::count(const InvoiceFilter& filter) const
     return ListFilter::countOf(m_db, listSql(filter, &params), params);
 }
 
+QSqlQuery TdmInvoice::openSummary(const InvoiceSummaryFilter& filter) const
+{
+    const QString kind = kindOfPrefix(filter.prefix);
+    if (kind.isEmpty())
+        throw DbError(QStringLiteral("未知的发票类型：%1").arg(filter.prefix));
+    const int sign = filter.prefix == QLatin1String("SP") ? -1 : 1;
+    const QVariant from = dateParam(filter.from);
+    const QVariant to = dateParam(filter.to);
+    const QString partner = filter.partner.trimmed();
+    QVariantList params;
+    // A sum per partner of the money lines (pay) or invoices (inv) within a date condition.
+    auto pays = [&](const QString& alias, const QString& dateCond, const QVariantList& dates) {
+        params << sign << dates;
+        QString sql = QStringLiteral(" left join (select custname, sum(paymoney) as m from vPayDetail where "
+                                     "\"sign\" = ? and ")
+            + dateCond;
+        sql += ListFilter::contains(m_db, QStringLiteral("custname"), partner, &params);
+        return sql + QStringLiteral(" group by custname) %1 on %1.custname = c.custname").arg(alias);
+    };
+    auto invoices = [&](const QString& alias, const QString& dateCond, const QVariantList& dates) {
+        params << kind << dates;
+        QString sql
+            = QStringLiteral(" left join (select custname, sum(\"money\") as m from tInvoice where billtype = ? and ")
+            + dateCond;
+        sql += ListFilter::contains(m_db, QStringLiteral("custname"), partner, &params);
+        return sql + QStringLiteral(" group by custname) %1 on %1.custname = c.custname").arg(alias);
+    };
+    QString joins = pays(QStringLiteral("qcm"), QStringLiteral("adddate < ?"), { from });
+    joins += invoices(QStringLiteral("qcp"), QStringLiteral("adddate < ?"), { from });
+    joins += pays(QStringLiteral("bqm"), QStringLiteral("adddate >= ? and adddate <= ?"), { from, to });
+    joins += invoices(QStringLiteral("bqp"), QStringLiteral("adddate >= ? and adddate <= ?"), { from, to });
+    joins += pays(QStringLiteral("qmm"), QStringLiteral("adddate <= ?"), { to });
+    joins += invoices(QStringLiteral("qmp"), QStringLiteral("adddate <= ?"), { to });
+    QString sql
+        = QStringLiteral("select c.custname, coalesce(qcm.m, 0) as qcmon, coalesce(qcp.m, 0) as qcpay, coalesce(bqm.m, "
+                         "0) as bqmon, "
+                         "coalesce(bqp.m, 0) as bqpay, coalesce(qmm.m, 0) as qmmon, coalesce(qmp.m, 0) as qmpay, "
+                         "coalesce(qmm.m, 0) - coalesce(qmp.m, 0) as wpay from tCustom c")
+        + joins + QStringLiteral(" where c.custname is not null");
+    sql += ListFilter::contains(m_db, QStringLiteral("c.custname"), partner, &params);
+    if (!filter.typeCode.trimmed().isEmpty()) {
+        sql += QStringLiteral(" and c.typecode like ? escape '\\'");
+        params << ListFilter::prefixPattern(filter.typeCode.trimmed());
+    }
+    return OpenSql(m_db, sql + QStringLiteral(" order by c.custname"), params);
+}
+
 std::optional<InvoiceRecord> TdmInvoice::load(const QString& cashcode) const
 {
     QSqlQuery q = OpenSql(m_db,

@@ -38,6 +38,15 @@ struct InvoiceFilter {
     QString kind; // "收票", "开票"; anything else ("全部"): both
 };
 
+// What the partner invoice summary covers.
+struct InvoiceSummaryFilter {
+    QString prefix; // "SP": payments against invoices received; "KP": receipts against invoices issued
+    QDate from;
+    QDate to;
+    QString partner; // matched anywhere in the partner name; empty: all
+    QString typeCode; // partner category code prefix; empty: all
+};
+
 // Invoices received from suppliers and issued to customers: numbering, the amount still to
 // invoice of a partner, the record with its save checks, and deletion.
 class TdmInvoice {
@@ -69,6 +78,12 @@ public:
     // number: every column of tInvoice.
     QSqlQuery openList(const InvoiceFilter& filter) const;
     int count(const InvoiceFilter& filter) const;
+
+    // One row per partner of tCustom passing the filter, by name: custname; qcmon and qcpay, the
+    // money paid (SP) or received (KP) and the invoices of that kind before the period; bqmon and
+    // bqpay, the same within it; qmmon and qmpay, up to its end; wpay = qmmon - qmpay, what is
+    // still to invoice at the end. Missing sums read 0.
+    QSqlQuery openSummary(const InvoiceSummaryFilter& filter) const;
 
     std::optional<InvoiceRecord> load(const QString& cashcode) const;
 

@@ -187,6 +187,50 @@ private slots:
         QCOMPARE(listed(QStringLiteral("全部"), QStringLiteral("%")), QStringList({ "KP1" }));
     }
 
+    // Paid 1000 before the period and 500 in it, invoices received of 800 before and 600 in it;
+    // receipts and invoices issued do not count for "SP"; a partner with nothing lists zeros.
+    void partnerSummary()
+    {
+        ExecSql(db(), QStringLiteral("delete from tCustom"));
+        for (const char* name : { "供应商甲", "客户乙" })
+            ExecSql(db(), QStringLiteral("insert into tCustom (custcode, custname) values (?, ?)"),
+                { QString::fromUtf8(name), QString::fromUtf8(name) });
+        auto payOn = [&](const QString& code, int sign, const QString& day, double m) {
+            ExecSql(db(),
+                QStringLiteral("insert into tPay (billcode, adddate, custname, \"sign\") values (?, ?, '供应商甲', ?)"),
+                { code, day, sign });
+            ExecSql(db(), QStringLiteral("insert into tPayDetail (billcode, paymoney) values (?, ?)"), { code, m });
+        };
+        payOn(QStringLiteral("FK1"), -1, QStringLiteral("2024-02-20"), 1000);
+        payOn(QStringLiteral("FK2"), -1, QStringLiteral("2024-03-31"), 500);
+        payOn(QStringLiteral("FK3"), -1, QStringLiteral("2024-04-01"), 70); // after the period
+        payOn(QStringLiteral("SK1"), 1, QStringLiteral("2024-03-05"), 999);
+        ExecSql(db(),
+            QStringLiteral(
+                "insert into tInvoice (cashcode, adddate, billtype, custname, \"money\") values "
+                "('SP1', '2024-02-28', '收票', '供应商甲', 800), ('SP2', '2024-03-01', '收票', '供应商甲', 600), "
+                "('KP1', '2024-03-02', '开票', '供应商甲', 33)"));
+        const InvoiceSummaryFilter f { QStringLiteral("SP"), QDate(2024, 3, 1), QDate(2024, 3, 31), {}, {} };
+        QSqlQuery q = TdmInvoice(db()).openSummary(f);
+        QStringList rows;
+        while (q.next()) {
+            QStringList r { q.value(QStringLiteral("custname")).toString() };
+            for (const char* c : { "qcmon", "qcpay", "bqmon", "bqpay", "qmmon", "qmpay", "wpay" })
+                r << Money(q.value(QLatin1String(c))).toString(0);
+            rows << r.join(u' ');
+        }
+        QCOMPARE(rows, QStringList({ "供应商甲 1000 800 500 600 1500 1400 100", "客户乙 0 0 0 0 0 0 0" }));
+        InvoiceSummaryFilter kp = f;
+        kp.prefix = QStringLiteral("KP");
+        kp.partner = QStringLiteral("甲");
+        q = TdmInvoice(db()).openSummary(kp);
+        QVERIFY(q.next());
+        QCOMPARE(Money(q.value(QStringLiteral("bqmon"))), Money(999));
+        QCOMPARE(Money(q.value(QStringLiteral("bqpay"))), Money(33));
+        QCOMPARE(Money(q.value(QStringLiteral("wpay"))), Money(966));
+        QVERIFY(!q.next());
+    }
+
     void numberTakenIsRenumbered()
     {
         const TdmInvoice inv(db());

@@ -13,6 +13,7 @@
 #include "money/ui/TFrmOtherCash.h"
 #include "money/ui/TFrmRCash.h"
 #include "money/ui/TFrmRCost.h"
+#include "money/ui/TFrmRCustInvoiceCount.h"
 #include "money/ui/TFrmRInvoice.h"
 #include "money/ui/TfrmAddPay.h"
 
@@ -120,6 +121,11 @@ void RegisterMoneyCommands()
     CommandRegistry::add(QStringLiteral("DelInvoiceKP"), [](QWidget* m) { deleteInvoice(m); });
     CommandRegistry::add(QStringLiteral("SetOtherCash"),
         [](QWidget* m) { Guarded(m, [&] { WindowHost::open(new TFrmOtherCash(Session::current().db, m)); }); });
+    for (const char* mode : { "SP", "KP" })
+        CommandRegistry::add(QStringLiteral("RCustInvoiceCount") + QLatin1String(mode), [mode](QWidget* m) {
+            Guarded(
+                m, [&] { WindowHost::open(new TFrmRCustInvoiceCount(Session::current().db, QLatin1String(mode), m)); });
+        });
     CommandRegistry::add(QStringLiteral("RInvoice"),
         [](QWidget* m) { Guarded(m, [&] { WindowHost::open(new TFrmRInvoice(Session::current().db, m)); }); });
 }

@@ -50,8 +50,6 @@ const QStringList kNotBuilt {
     "RCustCashCountFK",
     "RAccount",
     // invoice reports, production report, business analysis
-    "RCustInvoiceCountSP",
-    "RCustInvoiceCountKP",
     "RProduct",
     "RGain",
 };

@@ -11,6 +11,7 @@
 #include "app/ui/TFrmMain.h"
 #include "app/ui/WindowHost.h"
 #include "money/ui/TFrmAddInvoice.h"
+#include "money/ui/TFrmRCustInvoiceCount.h"
 #include "money/ui/TFrmRInvoice.h"
 
 #include <QAction>
@@ -271,6 +272,42 @@ private slots:
         QCOMPARE(invoiceCount(), 2);
         QCOMPARE(list->grid()->rowCount(), 2);
         QCOMPARE(child<QLabel>(list, "LabelCount")->text(), QStringLiteral("共有2条发票记录"));
+    }
+
+    // Each summary mode: its caption, its layout's columns, its own add shortcut only, and the
+    // saved invoice showing at once.
+    void summaryModes()
+    {
+        ExecSql(db(), QStringLiteral("insert into tCustom (custcode, custname) values ('C1', '供应商甲')"));
+        for (const QString mode : { QStringLiteral("SP"), QStringLiteral("KP") }) {
+            auto* w = run<TFrmRCustInvoiceCount>(QStringLiteral("RCustInvoiceCount") + mode);
+            QVERIFY(w);
+            QCOMPARE(w->windowTitle(),
+                mode == QLatin1String("SP") ? QStringLiteral("往来单位收票汇总") : QStringLiteral("往来单位开票汇总"));
+            const QString other = mode == QLatin1String("SP") ? QStringLiteral("KP") : QStringLiteral("SP");
+            QVERIFY(w->findChild<QAction*>(QStringLiteral("AddInvoice") + mode));
+            QVERIFY(!w->findChild<QAction*>(QStringLiteral("AddInvoice") + other));
+            QVERIFY(w->grid()->columnIndex(QStringLiteral("wpay")) >= 0);
+            const int row = [&] {
+                for (int i = 0; i < w->grid()->rowCount(); ++i)
+                    if (w->grid()->value(i, QStringLiteral("custname")).toString() == QStringLiteral("供应商甲"))
+                        return i;
+                return -1;
+            }();
+            QVERIFY(row >= 0);
+            QCOMPARE(Money(w->grid()->value(row, QStringLiteral("bqpay"))), Money());
+
+            w->findChild<QAction*>(QStringLiteral("AddInvoice") + mode)->trigger();
+            auto* e = qobject_cast<TFrmAddInvoice*>(WindowHost::lastOpened());
+            QVERIFY(e);
+            child<QLineEdit>(e, "EditCust")->setText(QStringLiteral("供应商甲"));
+            child<QLineEdit>(e, "EditMoney")->setText(QStringLiteral("40"));
+            child<QComboBox>(e, "ComboUser")->setEditText(QStringLiteral("张三"));
+            child<QPushButton>(e, "Save")->click();
+            QCOMPARE(Money(w->grid()->value(row, QStringLiteral("bqpay"))), Money(40));
+            QCOMPARE(Money(w->grid()->value(row, QStringLiteral("wpay"))), Money(-40));
+            w->reject();
+        }
     }
 };
 
