@@ -60,3 +60,75 @@ insert into tFieldShow (tablename, field, "name", "show", showid, width, sumfiel
 values ('cash', 'maker', '制单人', 1, 8, 70, 0, 0, 1, 0);
 insert into tFieldShow (tablename, field, "name", "show", showid, width, sumfield, dotsize, "readonly", showmoney)
 values ('cash', 'memo', '备注', 1, 9, 180, 0, 0, 1, 0);
+
+insert into tFieldShow (tablename, field, "name", "show", showid, width, sumfield, dotsize, "readonly", showmoney)
+values ('invoice', 'cashcode', '单号', 1, 0, 130, 0, 0, 1, 0);
+insert into tFieldShow (tablename, field, "name", "show", showid, width, sumfield, dotsize, "readonly", showmoney)
+values ('invoice', 'oldbill', '原始单号', 1, 1, 110, 0, 0, 1, 0);
+insert into tFieldShow (tablename, field, "name", "show", showid, width, sumfield, dotsize, "readonly", showmoney)
+values ('invoice', 'adddate', '制单日期', 1, 2, 90, 0, 0, 1, 0);
+insert into tFieldShow (tablename, field, "name", "show", showid, width, sumfield, dotsize, "readonly", showmoney)
+values ('invoice', 'billtype', '类型', 1, 3, 60, 0, 0, 1, 0);
+insert into tFieldShow (tablename, field, "name", "show", showid, width, sumfield, dotsize, "readonly", showmoney)
+values ('invoice', 'custname', '往来单位', 1, 4, 180, 0, 0, 1, 0);
+insert into tFieldShow (tablename, field, "name", "show", showid, width, sumfield, dotsize, "readonly", showmoney)
+values ('invoice', 'money', '金额', 1, 5, 100, 1, 3, 1, 1);
+insert into tFieldShow (tablename, field, "name", "show", showid, width, sumfield, dotsize, "readonly", showmoney)
+values ('invoice', 'user', '经办人', 1, 6, 80, 0, 0, 1, 0);
+insert into tFieldShow (tablename, field, "name", "show", showid, width, sumfield, dotsize, "readonly", showmoney)
+values ('invoice', 'memo', '备注', 1, 7, 200, 0, 0, 1, 0);
+
+insert into tFieldShow (tablename, field, "name", "show", showid, width, sumfield, dotsize, "readonly", showmoney)
+values ('othercash', 'cashcode', '单号', 1, 0, 130, 0, 0, 1, 0);
+insert into tFieldShow (tablename, field, "name", "show", showid, width, sumfield, dotsize, "readonly", showmoney)
+values ('othercash', 'oldbill', '原始单号', 1, 1, 100, 0, 0, 1, 0);
+insert into tFieldShow (tablename, field, "name", "show", showid, width, sumfield, dotsize, "readonly", showmoney)
+values ('othercash', 'adddate', '制单日期', 1, 2, 90, 0, 0, 1, 0);
+insert into tFieldShow (tablename, field, "name", "show", showid, width, sumfield, dotsize, "readonly", showmoney)
+values ('othercash', 'othercashtype', '类型', 1, 3, 60, 0, 0, 1, 0);
+insert into tFieldShow (tablename, field, "name", "show", showid, width, sumfield, dotsize, "readonly", showmoney)
+values ('othercash', 'othercashname', '项目名称', 1, 4, 120, 0, 0, 1, 0);
+insert into tFieldShow (tablename, field, "name", "show", showid, width, sumfield, dotsize, "readonly", showmoney)
+values ('othercash', 'account', '账户', 1, 5, 100, 0, 0, 1, 0);
+insert into tFieldShow (tablename, field, "name", "show", showid, width, sumfield, dotsize, "readonly", showmoney)
+values ('othercash', 'cashtype', '支付方式', 1, 6, 80, 0, 0, 1, 0);
+insert into tFieldShow (tablename, field, "name", "show", showid, width, sumfield, dotsize, "readonly", showmoney)
+values ('othercash', 'tmon', '金额', 1, 7, 100, 1, 3, 1, 1);
+insert into tFieldShow (tablename, field, "name", "show", showid, width, sumfield, dotsize, "readonly", showmoney)
+values ('othercash', 'user', '经办人', 1, 8, 80, 0, 0, 1, 0);
+insert into tFieldShow (tablename, field, "name", "show", showid, width, sumfield, dotsize, "readonly", showmoney)
+values ('othercash', 'memo', '备注', 1, 9, 180, 0, 0, 1, 0);
+
+insert into tFieldShow (tablename, field, "name", "show", showid, width, sumfield, dotsize, "readonly", showmoney)
+values ('spinvoicecount', 'custname', '往来单位', 1, 0, 180, 0, 0, 1, 0);
+insert into tFieldShow (tablename, field, "name", "show", showid, width, sumfield, dotsize, "readonly", showmoney)
+values ('spinvoicecount', 'qcmon', '期初付款', 1, 1, 100, 1, 3, 1, 1);
+insert into tFieldShow (tablename, field, "name", "show", showid, width, sumfield, dotsize, "readonly", showmoney)
+values ('spinvoicecount', 'qcpay', '期初收票', 1, 2, 100, 1, 3, 1, 1);
+insert into tFieldShow (tablename, field, "name", "show", showid, width, sumfield, dotsize, "readonly", showmoney)
+values ('spinvoicecount', 'bqmon', '本期付款', 1, 3, 100, 1, 3, 1, 1);
+insert into tFieldShow (tablename, field, "name", "show", showid, width, sumfield, dotsize, "readonly", showmoney)
+values ('spinvoicecount', 'bqpay', '本期收票', 1, 4, 100, 1, 3, 1, 1);
+insert into tFieldShow (tablename, field, "name", "show", showid, width, sumfield, dotsize, "readonly", showmoney)
+values ('spinvoicecount', 'qmmon', '期末付款', 1, 5, 100, 1, 3, 1, 1);
+insert into tFieldShow (tablename, field, "name", "show", showid, width, sumfield, dotsize, "readonly", showmoney)
+values ('spinvoicecount', 'qmpay', '期末收票', 1, 6, 100, 1, 3, 1, 1);
+insert into tFieldShow (tablename, field, "name", "show", showid, width, sumfield, dotsize, "readonly", showmoney)
+values ('spinvoicecount', 'wpay', '未收票金额', 1, 7, 100, 1, 3, 1, 1);
+
+insert into tFieldShow (tablename, field, "name", "show", showid, width, sumfield, dotsize, "readonly", showmoney)
+values ('kpinvoicecount', 'custname', '往来单位', 1, 0, 180, 0, 0, 1, 0);
+insert into tFieldShow (tablename, field, "name", "show", showid, width, sumfield, dotsize, "readonly", showmoney)
+values ('kpinvoicecount', 'qcmon', '期初收款', 1, 1, 100, 1, 3, 1, 1);
+insert into tFieldShow (tablename, field, "name", "show", showid, width, sumfield, dotsize, "readonly", showmoney)
+values ('kpinvoicecount', 'qcpay', '期初开票', 1, 2, 100, 1, 3, 1, 1);
+insert into tFieldShow (tablename, field, "name", "show", showid, width, sumfield, dotsize, "readonly", showmoney)
+values ('kpinvoicecount', 'bqmon', '本期收款', 1, 3, 100, 1, 3, 1, 1);
+insert into tFieldShow (tablename, field, "name", "show", showid, width, sumfield, dotsize, "readonly", showmoney)
+values ('kpinvoicecount', 'bqpay', '本期开票', 1, 4, 100, 1, 3, 1, 1);
+insert into tFieldShow (tablename, field, "name", "show", showid, width, sumfield, dotsize, "readonly", showmoney)
+values ('kpinvoicecount', 'qmmon', '期末收款', 1, 5, 100, 1, 3, 1, 1);
+insert into tFieldShow (tablename, field, "name", "show", showid, width, sumfield, dotsize, "readonly", showmoney)
+values ('kpinvoicecount', 'qmpay', '期末开票', 1, 6, 100, 1, 3, 1, 1);
+insert into tFieldShow (tablename, field, "name", "show", showid, width, sumfield, dotsize, "readonly", showmoney)
+values ('kpinvoicecount', 'wpay', '未开票金额', 1, 7, 100, 1, 3, 1, 1);

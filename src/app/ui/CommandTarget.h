@@ -24,6 +24,7 @@ void clear(const QString& table, const QVariant& key);
 inline const QString Bill = QStringLiteral("tBill");
 inline const QString Payment = QStringLiteral("tPay");
 inline const QString Cost = QStringLiteral("tCost");
+inline const QString Invoice = QStringLiteral("tInvoice");
 inline const QString Account = QStringLiteral("tAccount");
 inline const QString Goods = QStringLiteral("tGoods");
 } // namespace CommandTarget

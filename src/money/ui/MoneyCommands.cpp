@@ -6,10 +6,15 @@
 #include "app/ui/Prompter.h"
 #include "app/ui/WindowHost.h"
 #include "money/TdmCost.h"
+#include "money/TdmInvoice.h"
 #include "money/TdmPay.h"
 #include "money/ui/TFrmAddCost.h"
+#include "money/ui/TFrmAddInvoice.h"
+#include "money/ui/TFrmOtherCash.h"
 #include "money/ui/TFrmRCash.h"
 #include "money/ui/TFrmRCost.h"
+#include "money/ui/TFrmRCustInvoiceCount.h"
+#include "money/ui/TFrmRInvoice.h"
 #include "money/ui/TfrmAddPay.h"
 
 namespace {
@@ -54,6 +59,28 @@ void openCostEditor(QWidget* mainWindow, const QString& billcode)
 {
     Guarded(mainWindow, [&] { WindowHost::open(new TFrmAddCost(Session::current().db, billcode, mainWindow)); });
 }
+
+// The invoice editor of a kind; edit commands work on the invoice a list made current.
+void openInvoiceEditor(QWidget* mainWindow, const QString& prefix, const QString& cashcode)
+{
+    Guarded(
+        mainWindow, [&] { WindowHost::open(new TFrmAddInvoice(Session::current().db, prefix, cashcode, mainWindow)); });
+}
+
+void editInvoice(QWidget* mainWindow, const QString& prefix)
+{
+    const QString code = CommandTarget::text(CommandTarget::Invoice);
+    if (!code.isEmpty())
+        openInvoiceEditor(mainWindow, prefix, code);
+}
+
+void deleteInvoice(QWidget* mainWindow)
+{
+    const QString code = CommandTarget::text(CommandTarget::Invoice);
+    if (code.isEmpty() || !ConfirmDelete(mainWindow))
+        return;
+    Guarded(mainWindow, [&] { TdmInvoice(Session::current().db).remove(code); });
+}
 } // namespace
 
 // Receipts and payments, adjustments and the receipts-and-payments list.
@@ -83,4 +110,22 @@ void RegisterMoneyCommands()
             return;
         Guarded(m, [&] { TdmCost(Session::current().db).remove(code); });
     });
+
+    CommandRegistry::add(
+        QStringLiteral("AddInvoiceSP"), [](QWidget* m) { openInvoiceEditor(m, QStringLiteral("SP"), QString()); });
+    CommandRegistry::add(
+        QStringLiteral("AddInvoiceKP"), [](QWidget* m) { openInvoiceEditor(m, QStringLiteral("KP"), QString()); });
+    CommandRegistry::add(QStringLiteral("EditInvoiceSP"), [](QWidget* m) { editInvoice(m, QStringLiteral("SP")); });
+    CommandRegistry::add(QStringLiteral("EditInvoiceKP"), [](QWidget* m) { editInvoice(m, QStringLiteral("KP")); });
+    CommandRegistry::add(QStringLiteral("DelInvoiceSP"), [](QWidget* m) { deleteInvoice(m); });
+    CommandRegistry::add(QStringLiteral("DelInvoiceKP"), [](QWidget* m) { deleteInvoice(m); });
+    CommandRegistry::add(QStringLiteral("SetOtherCash"),
+        [](QWidget* m) { Guarded(m, [&] { WindowHost::open(new TFrmOtherCash(Session::current().db, m)); }); });
+    for (const char* mode : { "SP", "KP" })
+        CommandRegistry::add(QStringLiteral("RCustInvoiceCount") + QLatin1String(mode), [mode](QWidget* m) {
+            Guarded(
+                m, [&] { WindowHost::open(new TFrmRCustInvoiceCount(Session::current().db, QLatin1String(mode), m)); });
+        });
+    CommandRegistry::add(QStringLiteral("RInvoice"),
+        [](QWidget* m) { Guarded(m, [&] { WindowHost::open(new TFrmRInvoice(Session::current().db, m)); }); });
 }

@@ -25,13 +25,6 @@ const QStringList kNotBuilt {
     "AddSplitBill",
     "EditSplitBill",
     // invoices; other income and expense
-    "AddInvoiceSP",
-    "AddInvoiceKP",
-    "EditInvoiceSP",
-    "EditInvoiceKP",
-    "DelInvoiceSP",
-    "DelInvoiceKP",
-    "SetOtherCash",
     // bill reports
     "RBillStock",
     "RBillSale",
@@ -52,9 +45,6 @@ const QStringList kNotBuilt {
     "RCustCashCountFK",
     "RAccount",
     // invoice reports, production report, business analysis
-    "RInvoice",
-    "RCustInvoiceCountSP",
-    "RCustInvoiceCountKP",
     "RProduct",
     "RGain",
 };
@@ -109,6 +99,12 @@ class TestCommands : public QObject {
             ExecSql(db(), QStringLiteral("insert into tCost (billcode, adddate, custname) values ('CC1', ?, 'A')"),
                 { today });
             CommandTarget::set(CommandTarget::Cost, QStringLiteral("CC1"));
+        } else if (rest == QLatin1String("InvoiceSP") || rest == QLatin1String("InvoiceKP")) {
+            ExecSql(db(),
+                QStringLiteral(
+                    "insert into tInvoice (cashcode, adddate, custname, billtype) values ('SP1', ?, 'A', ?)"),
+                { today, rest.endsWith(QLatin1String("SP")) ? QStringLiteral("收票") : QStringLiteral("开票") });
+            CommandTarget::set(CommandTarget::Invoice, QStringLiteral("SP1"));
         } else if (rest == QLatin1String("Account")) {
             AccountRecord a;
             a.name = QStringLiteral("现金");
