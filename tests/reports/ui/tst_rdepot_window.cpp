@@ -74,9 +74,9 @@ private slots:
                                "?, ?, '0001')"),
                 g);
         const QList<QVariantList> stock { { "主仓", "A1", 2, 3 }, { "主仓", "A2", 20, 1 }, { "分仓", "A3", 7, 1 } };
-        for (const QVariantList& s : stock)
+        for (const QVariantList& row : stock)
             ExecSql(
-                db(), QStringLiteral("insert into tDepot (depotname, goodscode, qty, price) values (?, ?, ?, ?)"), s);
+                db(), QStringLiteral("insert into tDepot (depotname, goodscode, qty, price) values (?, ?, ?, ?)"), row);
     }
 
     void cleanup()
