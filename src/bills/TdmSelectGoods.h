@@ -24,7 +24,7 @@ public:
     struct Filter {
         QString goodsCode; // EditGoodsCode
         QString goodsName; // EditGoodsName
-        QString goodsUnit; // EditGoodsUnit (specification / model)
+        QString goodsUnit; // EditGoodsUnit (model, 规格型号)
         QString pinyin; // EditPinYin
         QString typeCode; // a category: its goods and those of every category below; empty: all
         QString showCategory; // the kind's goods kinds as stored ("'原材料','成品'"); empty: all

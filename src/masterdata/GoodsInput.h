@@ -7,7 +7,7 @@
 struct GoodsInput {
     QString goodsCode;
     QString goodsName;
-    QString goodsUnit; // specification / model
+    QString goodsUnit; // model (规格型号)
     QString barcode;
     QString units;
     QString bigUnits;

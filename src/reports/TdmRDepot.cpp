@@ -13,7 +13,7 @@ QSqlQuery TdmRDepot::openStock(const DepotFilter& filter, bool none) const
     QString goodsWhere = none ? QStringLiteral("1 = 0") : QStringLiteral("1 = 1");
     goodsWhere += ListFilter::contains(m_db, QStringLiteral("g.goodscode"), filter.goodsCode.trimmed(), &params);
     goodsWhere += ListFilter::contains(m_db, QStringLiteral("g.goodsname"), filter.goodsName.trimmed(), &params);
-    goodsWhere += ListFilter::contains(m_db, QStringLiteral("g.goodsunit"), filter.spec.trimmed(), &params);
+    goodsWhere += ListFilter::contains(m_db, QStringLiteral("g.goodsunit"), filter.model.trimmed(), &params);
     const QString type = filter.typeCode.trimmed();
     if (!type.isEmpty()) {
         goodsWhere += QStringLiteral(" and g.typecode like ? escape '\\'");
@@ -53,7 +53,7 @@ QString TdmRDepot::warnSql(const DepotFilter& filter, QVariantList* params) cons
         *params << code;
     }
     where += ListFilter::contains(m_db, QStringLiteral("g.goodsname"), filter.goodsName.trimmed(), params);
-    where += ListFilter::contains(m_db, QStringLiteral("g.goodsunit"), filter.spec.trimmed(), params);
+    where += ListFilter::contains(m_db, QStringLiteral("g.goodsunit"), filter.model.trimmed(), params);
     return QStringLiteral("select g.goodscode, g.goodsname, g.goodsunit, g.units, d.tnum, g.depotup, g.depotdown "
                           "from tGoods g join (select goodscode, sum(qty) as tnum from tDepot where %1 "
                           "group by goodscode) d on d.goodscode = g.goodscode where %2")

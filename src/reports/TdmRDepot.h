@@ -8,7 +8,7 @@
 struct DepotFilter {
     QString goodsCode; // stock list: anywhere in the code; alarm: the whole code
     QString goodsName; // anywhere in the name
-    QString spec; // anywhere in the specification
+    QString model; // anywhere in the model (规格型号)
     QString typeCode; // stock list: the category and everything below it
     QString depot; // anywhere in the depot name
 };

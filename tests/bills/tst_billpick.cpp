@@ -122,7 +122,7 @@ private slots:
         QTest::newRow("leaf category") << f([](F& x) { x.typeCode = "0102"; }) << QStringList { "A002" };
         QTest::newRow("code") << f([](F& x) { x.goodsCode = "a00"; }) << QStringList { "A001", "A002" };
         QTest::newRow("name") << f([](F& x) { x.goodsName = "螺"; }) << QStringList { "A001", "A002" };
-        QTest::newRow("spec, case ignored") << f([](F& x) { x.goodsUnit = "atx"; }) << QStringList { "B001" };
+        QTest::newRow("model, case ignored") << f([](F& x) { x.goodsUnit = "atx"; }) << QStringList { "B001" };
         QTest::newRow("pinyin") << f([](F& x) { x.pinyin = "LS"; }) << QStringList { "A001" };
         QTest::newRow("two boxes combine") << f([](F& x) {
             x.goodsName = "螺";

@@ -12,7 +12,7 @@ namespace {
 struct Goods {
     const char* code;
     const char* name;
-    const char* spec;
+    const char* model;
     const char* type;
     double up;
     double down;
@@ -85,7 +85,7 @@ class TestRDepot : public QObject {
     {
         QStringList out;
         for (const Goods& g : kGoods) {
-            if (!contains(g.code, f.goodsCode) || !contains(g.name, f.goodsName) || !contains(g.spec, f.spec)
+            if (!contains(g.code, f.goodsCode) || !contains(g.name, f.goodsName) || !contains(g.model, f.model)
                 || !QString(g.type).startsWith(f.typeCode))
                 continue;
             double qty = 0, value = 0;
@@ -142,7 +142,7 @@ private slots:
             ExecSql(db(),
                 QStringLiteral("insert into tGoods (goodscode, goodsname, goodsunit, units, typecode, depotup, "
                                "depotdown, outprice) values (?, ?, ?, '个', ?, ?, ?, 20)"),
-                { g.code, g.name, g.spec, g.type, g.up, g.down });
+                { g.code, g.name, g.model, g.type, g.up, g.down });
         for (const Stock& s : kStock)
             ExecSql(db(), QStringLiteral("insert into tDepot (depotname, goodscode, qty, price) values (?, ?, ?, ?)"),
                 { s.depot, s.code, s.qty, s.price });
@@ -170,7 +170,7 @@ private slots:
         QTest::newRow("category and below") << DepotFilter { {}, {}, {}, "0001", {} } << 2;
         QTest::newRow("apostrophe in the name") << DepotFilter { {}, "O'Brien", {}, {}, {} } << 1;
         QTest::newRow("percent taken literally") << DepotFilter { {}, "50%", {}, {}, {} } << 1;
-        QTest::newRow("percent in the specification") << DepotFilter { {}, {}, "50%", {}, {} } << 1;
+        QTest::newRow("percent in the model") << DepotFilter { {}, {}, "50%", {}, {} } << 1;
         QTest::newRow("underscore taken literally") << DepotFilter { "_", {}, {}, {}, {} } << 0;
         QTest::newRow("code part") << DepotFilter { "w", {}, {}, {}, {} } << 3;
     }

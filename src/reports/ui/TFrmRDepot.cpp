@@ -42,7 +42,7 @@ DepotFilter TFrmRDepot::filter() const
     DepotFilter f;
     f.goodsCode = filterBar()->text("EditGoodsCode");
     f.goodsName = filterBar()->text("EditGoodsName");
-    f.spec = filterBar()->text("EditStandard");
+    f.model = filterBar()->text("EditStandard");
     f.typeCode = filterBar()->text("EditTypeCode");
     f.depot = filterBar()->text("ComboDepot");
     return f;

@@ -28,7 +28,7 @@ DepotFilter TFrmRWarn::filter() const
     DepotFilter f;
     f.goodsCode = filterBar()->text("EditGoodsCode");
     f.goodsName = filterBar()->text("EditGoodsName");
-    f.spec = filterBar()->text("EditStandard");
+    f.model = filterBar()->text("EditStandard");
     f.depot = filterBar()->text("ComboDepot");
     return f;
 }
