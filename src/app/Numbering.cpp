@@ -117,3 +117,32 @@ QString NextListCode(const Database& db, const QString& table, const QString& co
     }
     return IncrementCode(last);
 }
+
+void InsertNumberedDoc(const Database& db, const QString& table, const QString& keyColumn, QString& code,
+    const std::function<QString()>& next, const std::function<void(const QString& code)>& insert)
+{
+    const QString takenSql = QStringLiteral("select count(*) from %1 where %2 = ?").arg(table, keyColumn);
+    auto taken = [&] { return ScalarSql(db, takenSql, { code }, 0).toLongLong() > 0; };
+    QString refused;
+    for (;;) {
+        if (code.isEmpty() || taken()) {
+            code = next();
+            if (code == refused)
+                throw DbError(QStringLiteral("单号 %1 一再被占用，没能保存，请重新保存").arg(code));
+            continue;
+        }
+        Savepoint sp(db, QStringLiteral("doc_number"));
+        try {
+            insert(code);
+            sp.release();
+            return;
+        } catch (const DbConflict&) {
+            throw;
+        } catch (const DbError&) {
+            sp.rollback();
+            if (!taken())
+                throw;
+            refused = code;
+        }
+    }
+}

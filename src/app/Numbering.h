@@ -5,6 +5,8 @@
 #include <QDate>
 #include <QString>
 
+#include <functional>
+
 // Numbers of new documents and codes of new master records and list entries.
 
 // The number of a new document: the prefix, the day as yyyymmdd and a four-digit sequence
@@ -22,3 +24,11 @@ QString NewMasterCode(const Database& db, const QString& prefix, const QString& 
 // The code of a new entry of a list (the rows of `type` in table): the highest code in text
 // order, incremented by IncrementCode.
 QString NextListCode(const Database& db, const QString& table, const QString& column, const QString& type);
+
+// Inserts a new document under a free number, inside the caller's transaction. `code` is the number
+// proposed (empty: none); when it is taken, or another workstation stores it between the check and
+// the insert (the unique index of `table`.`keyColumn` refuses ours), `next()` gives the next one.
+// Each refusal means a committed number, so the loop moves on; the day's last number ends it
+// through NewDocNumber's limit. `insert(code)` runs the insert statement.
+void InsertNumberedDoc(const Database& db, const QString& table, const QString& keyColumn, QString& code,
+    const std::function<QString()>& next, const std::function<void(const QString& code)>& insert);

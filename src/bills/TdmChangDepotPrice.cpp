@@ -190,32 +190,12 @@ QString TdmChangDepotPrice::save(const PriceDoc& doc, bool isNew) const
 
 void TdmChangDepotPrice::insertNumbered(QString& code, const QVariantList& values) const
 {
-    // A number another workstation took meanwhile is replaced by the next free one. Each refusal
-    // of the unique index means a committed number, so the loop moves on; the day's last number
-    // ends it through NewDocNumber's limit.
-    QString refused;
-    for (;;) {
-        if (code.isEmpty() || numberTaken(code)) {
-            code = newNumber();
-            if (code == refused)
-                throw DbError(QStringLiteral("单号 %1 一再被占用，没能保存，请重新保存").arg(code));
-            continue;
-        }
-        Savepoint sp(m_db, QStringLiteral("price_number"));
-        try {
+    InsertNumberedDoc(
+        m_db, QStringLiteral("tPriceMaster"), QStringLiteral("billcode"), code, [&] { return newNumber(); },
+        [&](const QString& number) {
             ExecSql(m_db,
                 QStringLiteral("insert into tPriceMaster (adddate, depotname, billtype, maker, username, \"memo\", "
                                "billcode) values (?, ?, ?, ?, ?, ?, ?)"),
-                values + QVariantList { code });
-            sp.release();
-            return;
-        } catch (const DbConflict&) {
-            throw;
-        } catch (const DbError&) {
-            sp.rollback();
-            if (!numberTaken(code))
-                throw;
-            refused = code;
-        }
-    }
+                values + QVariantList { number });
+        });
 }

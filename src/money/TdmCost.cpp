@@ -138,39 +138,14 @@ QString TdmCost::save(const CostInput& input, bool isNew) const
 
 void TdmCost::insertNumbered(QString& code, const QVariantList& values) const
 {
-    // A number another workstation took meanwhile is replaced by the next free one. Each refusal
-    // of the unique index means a committed number, so the loop moves on; the day's last number
-    // ends it through NewDocNumber's limit.
-    auto taken = [&] {
-        return ScalarSql(m_db, QStringLiteral("select count(*) from tCost where billcode = ?"), { code }, 0)
-                   .toLongLong()
-            > 0;
-    };
-    QString refused;
-    for (;;) {
-        if (code.isEmpty() || taken()) {
-            code = newNumber();
-            if (code == refused)
-                throw DbError(QStringLiteral("单号 %1 一再被占用，没能保存，请重新保存").arg(code));
-            continue;
-        }
-        Savepoint sp(m_db, QStringLiteral("cost_number"));
-        try {
+    InsertNumberedDoc(
+        m_db, QStringLiteral("tCost"), QStringLiteral("billcode"), code, [&] { return newNumber(); },
+        [&](const QString& number) {
             ExecSql(m_db,
                 QStringLiteral("insert into tCost (adddate, custname, fkcost, skcost, \"user\", \"memo\", billcode) "
                                "values (?, ?, ?, ?, ?, ?, ?)"),
-                values + QVariantList { code });
-            sp.release();
-            return;
-        } catch (const DbConflict&) {
-            throw;
-        } catch (const DbError&) {
-            sp.rollback();
-            if (!taken())
-                throw;
-            refused = code;
-        }
-    }
+                values + QVariantList { number });
+        });
 }
 
 bool TdmCost::remove(const QString& billcode) const

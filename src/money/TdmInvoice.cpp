@@ -235,34 +235,14 @@ QString TdmInvoice::save(const QString& prefix, const InvoiceInput& input, bool 
 
 void TdmInvoice::insertNumbered(const QString& prefix, QString& code, const QVariantList& values) const
 {
-    // A number another workstation took meanwhile is replaced by the next free one; each refusal
-    // of the unique index means a committed number, and the day's last number ends the loop
-    // through NewDocNumber's limit.
-    QString refused;
-    for (;;) {
-        if (code.isEmpty() || numberTaken(code)) {
-            code = newNumber(prefix);
-            if (code == refused)
-                throw DbError(QStringLiteral("单号 %1 一再被占用，没能保存，请重新保存").arg(code));
-            continue;
-        }
-        Savepoint sp(m_db, QStringLiteral("invoice_number"));
-        try {
+    InsertNumberedDoc(
+        m_db, QStringLiteral("tInvoice"), QStringLiteral("cashcode"), code, [&] { return newNumber(prefix); },
+        [&](const QString& number) {
             ExecSql(m_db,
                 QStringLiteral("insert into tInvoice (oldbill, adddate, custname, \"money\", \"user\", \"memo\", "
                                "billtype, cashcode) values (?, ?, ?, ?, ?, ?, ?, ?)"),
-                values + QVariantList { kindOfPrefix(prefix), code });
-            sp.release();
-            return;
-        } catch (const DbConflict&) {
-            throw;
-        } catch (const DbError&) {
-            sp.rollback();
-            if (!numberTaken(code))
-                throw;
-            refused = code;
-        }
-    }
+                values + QVariantList { kindOfPrefix(prefix), number });
+        });
 }
 
 bool TdmInvoice::remove(const QString& cashcode) const

@@ -218,34 +218,15 @@ QString TdmOtherCash::save(const QString& prefix, const OtherCashInput& input, b
 
 void TdmOtherCash::insertNumbered(const QString& prefix, QString& code, const QVariantList& values) const
 {
-    // A number another workstation took meanwhile is replaced by the next free one; the day's last
-    // number ends the loop through NewDocNumber's limit.
-    QString refused;
-    for (;;) {
-        if (code.isEmpty() || numberTaken(code)) {
-            code = newNumber(prefix);
-            if (code == refused)
-                throw DbError(QStringLiteral("单号 %1 一再被占用，没能保存，请重新保存").arg(code));
-            continue;
-        }
-        Savepoint sp(m_db, QStringLiteral("othercash_number"));
-        try {
+    InsertNumberedDoc(
+        m_db, kTable, QStringLiteral("cashcode"), code, [&] { return newNumber(prefix); },
+        [&](const QString& number) {
             ExecSql(m_db,
                 QStringLiteral("insert into tOtherCash (oldbill, adddate, othercashname, account, cashtype, \"money\", "
                                "\"user\", \"memo\", othercashtype, \"sign\", cashcode) "
                                "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                values + QVariantList { kindOfPrefix(prefix), signOfPrefix(prefix), code });
-            sp.release();
-            return;
-        } catch (const DbConflict&) {
-            throw;
-        } catch (const DbError&) {
-            sp.rollback();
-            if (!numberTaken(code))
-                throw;
-            refused = code;
-        }
-    }
+                values + QVariantList { kindOfPrefix(prefix), signOfPrefix(prefix), number });
+        });
 }
 
 bool TdmOtherCash::remove(const QString& cashcode) const
