@@ -26,6 +26,8 @@ TFrmRCustInvoiceCount::TFrmRCustInvoiceCount(const Database& db, const QString& 
     FilterBar* f = filters();
     f->addDateRange("DateTimePicker1", "DateTimePicker2", "BtnMonthView", QStringLiteral("▼"));
     f->addPartner("EditCust", "SelectCust", QStringLiteral("..."));
+    f->addCategory(
+        "EditCustType", "EditTypeCode", "BtnCustType", QStringLiteral("cust"), QStringLiteral("往来单位分类"));
     f->addSearch();
     f->addStretch();
     setExportMessages(GridExport::NoDataMessages::Report);
@@ -40,5 +42,6 @@ InvoiceSummaryFilter TFrmRCustInvoiceCount::filter() const
     f.from = filterBar()->from();
     f.to = filterBar()->to();
     f.partner = filterBar()->text("EditCust");
+    f.typeCode = filterBar()->text("EditTypeCode");
     return f;
 }

@@ -309,6 +309,43 @@ private slots:
             w->reject();
         }
     }
+
+    // The partner category box limits the list to the partners under the chosen category, its
+    // subcategories included; emptied, every partner is back.
+    void summaryCategory()
+    {
+        ExecSql(db(),
+            QStringLiteral("insert into tCustom (custcode, custname, typecode) values ('C1', '供应商甲', '01'), "
+                           "('C2', '供应商乙', '0102'), ('C3', '客户丙', '02')"));
+        auto* w = run<TFrmRCustInvoiceCount>(QStringLiteral("RCustInvoiceCountSP"));
+        QVERIFY(w);
+        auto names = [w] {
+            QStringList n;
+            for (int i = 0; i < w->grid()->rowCount(); ++i)
+                n << w->grid()->value(i, QStringLiteral("custname")).toString();
+            return n;
+        };
+        const struct {
+            const char* code;
+            QStringList expected;
+        } cases[] = {
+            { "01", { QStringLiteral("供应商乙"), QStringLiteral("供应商甲") } },
+            { "0102", { QStringLiteral("供应商乙") } },
+            { "03", {} },
+            { "", { QStringLiteral("供应商乙"), QStringLiteral("供应商甲"), QStringLiteral("客户丙") } },
+        };
+        for (const auto& c : cases) {
+            child<QLineEdit>(w, "EditTypeCode")->setText(QLatin1String(c.code));
+            child<QPushButton>(w, "BtnSearch")->click();
+            QStringList got = names();
+            got.sort();
+            QStringList want = c.expected;
+            want.sort();
+            QCOMPARE(got, want);
+        }
+        QVERIFY(child<QLineEdit>(w, "EditCustType")->isReadOnly());
+        w->reject();
+    }
 };
 
 QTEST_MAIN(TestInvoiceWindow)
