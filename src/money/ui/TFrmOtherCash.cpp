@@ -44,6 +44,7 @@ TFrmOtherCash::TFrmOtherCash(const Database& db, QWidget* parent)
         { { "RadioAll", QStringLiteral("全部") }, { "RadioExpend", QStringLiteral("费用") },
             { "RadioIncome", QStringLiteral("收入") } });
     f->addSearch("BtnSearch", QStringLiteral("查询"), true);
+    f->addStretch();
     listenTo({ kTable });
     start();
 }
