@@ -11,7 +11,9 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("vostrel"));
     InstallChineseLocale();
-    TFrmVostrel window(AppPaths::programFolder());
+    const QString folder = AppPaths::programFolder();
+    AppPaths::PrepareProgramFolder(folder, AppPaths::installFolder());
+    TFrmVostrel window(folder);
     window.show();
     return QApplication::exec();
 }
