@@ -34,7 +34,9 @@ QString programFolder()
     if (!home.isEmpty())
         return QDir(home).absolutePath();
     const QString installed = installFolder();
-    if (QFileInfo(installed).isWritable())
+    // An installed package marks its folder: even the superuser, who could write there, gets a
+    // folder of their own.
+    if (QFileInfo(installed).isWritable() && !QFileInfo::exists(QDir(installed).filePath(QStringLiteral(".per-user"))))
         return installed;
     return userFolder();
 }

@@ -8,8 +8,8 @@ QString installFolder();
 // The per-user folder: $XDG_DATA_HOME/qozt, by default ~/.local/share/qozt.
 QString userFolder();
 // The program folder, holding Config.ini, DataBase/, Reports/, img/, inc/ and the help files:
-// QOZT_HOME when set, else the executables' folder when it is writable (a folder laid out by hand or
-// by ./run), else the per-user folder (an installed package under a read-only prefix).
+// QOZT_HOME when set, else the executables' folder when it is writable and not marked by a file
+// ".per-user" (a folder laid out by hand or by ./run), else the per-user folder (an installed package).
 QString programFolder();
 // A path inside the program folder ("DataBase/qozt.db", "Config.ini", …).
 QString inProgramFolder(const QString& relative);

@@ -65,6 +65,13 @@ private slots:
         qputenv("QOZT_HOME", m_tmp.filePath(QStringLiteral("elsewhere")).toLocal8Bit());
         QCOMPARE(AppPaths::programFolder(), m_tmp.filePath(QStringLiteral("elsewhere")));
         qunsetenv("QOZT_HOME");
+        // The executables' folder is the program folder, unless it is marked as an installed one.
+        QCOMPARE(AppPaths::programFolder(), QCoreApplication::applicationDirPath());
+        const QString marker = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral(".per-user"));
+        writeFile(marker, "");
+        const QString chosen = AppPaths::programFolder();
+        QFile::remove(marker);
+        QCOMPARE(chosen, user());
         qunsetenv("XDG_DATA_HOME");
         QCOMPARE(AppPaths::userFolder(), QDir::home().filePath(QStringLiteral(".local/share/qozt")));
     }
