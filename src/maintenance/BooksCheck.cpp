@@ -195,8 +195,8 @@ QList<BooksFinding> BooksCheck::openItems() const
     };
     QMap<Side, Sums> sides;
     QHash<QString, Side> itemSide;
-    for (QSqlQuery q = OpenSql(m_db,
-             QStringLiteral("select billcode, custname, flag, tmon, payflag, openmoney from vAllPayBill"));
+    for (QSqlQuery q
+         = OpenSql(m_db, QStringLiteral("select billcode, custname, flag, tmon, payflag, openmoney from vAllPayBill"));
          q.next();) {
         const Side s { text(q.value(1)), q.value(2).toInt() };
         Sums& sum = sides[s];

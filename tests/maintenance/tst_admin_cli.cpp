@@ -164,10 +164,14 @@ private slots:
     {
         QTest::addColumn<QString>("what");
         QTest::addColumn<QString>("message");
-        QTest::newRow("missing file") << "missing" << "数据库文件不存在";
-        QTest::newRow("not a database") << "text" << "无法使用";
-        QTest::newRow("another program's database") << "foreign" << "不是本系统的数据库";
-        QTest::newRow("folder without Config.ini") << "nohome" << "没有 Config.ini";
+        QTest::newRow("missing file") << "missing"
+                                      << "数据库文件不存在";
+        QTest::newRow("not a database") << "text"
+                                        << "无法使用";
+        QTest::newRow("another program's database") << "foreign"
+                                                    << "不是本系统的数据库";
+        QTest::newRow("folder without Config.ini") << "nohome"
+                                                   << "没有 Config.ini";
     }
     void wrongDatabase()
     {
@@ -262,7 +266,8 @@ private slots:
         QCOMPARE(count(QStringLiteral("select count(*) from tBill")), 2);
         QCOMPARE(stock(), QStringLiteral("6@3.0000"));
         // The database it replaced was kept.
-        QCOMPARE(QDir(home() + QStringLiteral("/DataBase")).entryList({ QStringLiteral("qozt-还原前-*.db") }).size(), 1);
+        QCOMPARE(
+            QDir(home() + QStringLiteral("/DataBase")).entryList({ QStringLiteral("qozt-还原前-*.db") }).size(), 1);
 
         QCOMPARE(admin(QStringLiteral("compact"), {}).code, 0);
         QCOMPARE(count(QStringLiteral("select count(*) from tBill")), 2);
@@ -273,9 +278,15 @@ private slots:
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("what");
         QTest::addColumn<QString>("message");
-        QTest::newRow("backup into a file") << "backup" << "file" << "无法创建文件夹";
-        QTest::newRow("restore a missing file") << "restore" << "missing" << "备份文件不存在";
-        QTest::newRow("restore a file that is no backup") << "restore" << "text" << "不是本系统的数据库备份文件";
+        QTest::newRow("backup into a file") << "backup"
+                                            << "file"
+                                            << "无法创建文件夹";
+        QTest::newRow("restore a missing file") << "restore"
+                                                << "missing"
+                                                << "备份文件不存在";
+        QTest::newRow("restore a file that is no backup") << "restore"
+                                                          << "text"
+                                                          << "不是本系统的数据库备份文件";
     }
     void backupAndRestoreErrors()
     {
@@ -285,7 +296,7 @@ private slots:
         QFETCH(QString, message);
         books();
         const QString path = what == QLatin1String("missing") ? m_dir.filePath(QStringLiteral("gone.db"))
-                                                                : writeFile(QStringLiteral("plain.db"), "not a backup");
+                                                              : writeFile(QStringLiteral("plain.db"), "not a backup");
         const Run r = command == QLatin1String("backup")
             ? admin(command, { QStringLiteral("--to"), path + QStringLiteral("/sub") })
             : admin(command, { path });
@@ -319,7 +330,8 @@ private slots:
                 m.fField = QStringLiteral("进价");
         }
         TdmImport(db()).saveMapping(TdmImport::Kind::Goods, mapping);
-        r = admin(QStringLiteral("import"), { QStringLiteral("goods"), input, QStringLiteral("--sheet"), QStringLiteral("goods") });
+        r = admin(QStringLiteral("import"),
+            { QStringLiteral("goods"), input, QStringLiteral("--sheet"), QStringLiteral("goods") });
         QCOMPARE(r.code, 1);
         QCOMPARE(r.out.trimmed(), QStringLiteral("成功导入2条，失败1条"));
         QCOMPARE(count(QStringLiteral("select count(*) from tGoods where goodscode in ('G7', 'G8')")), 2);
@@ -334,8 +346,9 @@ private slots:
 
         // Rows already there fail again; --failures names the file of the failed rows.
         ExecSql(db(), QStringLiteral("delete from tGoods where goodscode = 'G8'"));
-        r = admin(QStringLiteral("import"), { QStringLiteral("goods"), input, QStringLiteral("--failures"),
-                                                 m_dir.filePath(QStringLiteral("own.csv")) });
+        r = admin(QStringLiteral("import"),
+            { QStringLiteral("goods"), input, QStringLiteral("--failures"),
+                m_dir.filePath(QStringLiteral("own.csv")) });
         QCOMPARE(r.out.trimmed(), QStringLiteral("成功导入1条，失败2条"));
         QVERIFY(QFileInfo::exists(m_dir.filePath(QStringLiteral("own.csv"))));
     }
@@ -347,8 +360,8 @@ private slots:
         QTest::newRow("missing file") << QStringList { "goods", "none.csv" } << "none.csv";
         QTest::newRow("unknown sheet") << QStringList { "goods", "g.csv", "--sheet", "Sheet9" } << "没有工作表“Sheet9”";
         QTest::newRow("unknown user") << QStringList { "partners", "g.csv", "--user", "nobody" } << "没有用户“nobody”";
-        QTest::newRow("opening stock after bills") << QStringList { "opening", "g.csv" }
-                                                   << "软件已经录入了单据信息,请确保是在软件开始使用时进行期初导入！";
+        QTest::newRow("opening stock after bills")
+            << QStringList { "opening", "g.csv" } << "软件已经录入了单据信息,请确保是在软件开始使用时进行期初导入！";
     }
     void importErrors()
     {
@@ -361,11 +374,13 @@ private slots:
             if (a.endsWith(QLatin1String(".csv")))
                 a = m_dir.filePath(a);
         const int before = count(QStringLiteral("select count(*) from tGoods"))
-            + count(QStringLiteral("select count(*) from tCustom")) + count(QStringLiteral("select count(*) from tStart"));
+            + count(QStringLiteral("select count(*) from tCustom"))
+            + count(QStringLiteral("select count(*) from tStart"));
         const Run r = admin(QStringLiteral("import"), args);
         QCOMPARE(r.code, 1);
         QVERIFY2(r.err.contains(message), qPrintable(r.err));
-        QCOMPARE(count(QStringLiteral("select count(*) from tGoods")) + count(QStringLiteral("select count(*) from tCustom"))
+        QCOMPARE(count(QStringLiteral("select count(*) from tGoods"))
+                + count(QStringLiteral("select count(*) from tCustom"))
                 + count(QStringLiteral("select count(*) from tStart")),
             before);
     }

@@ -21,8 +21,8 @@ class TestBooksCheck : public QObject {
     void bill(const QString& code, const QString& spec)
     {
         const QStringList p = spec.split(u' ', Qt::SkipEmptyParts);
-        const int sign = ScalarSql(db(), QStringLiteral("select \"sign\" from tBillType where \"name\" = ?"), { p[0] })
-                             .toInt();
+        const int sign
+            = ScalarSql(db(), QStringLiteral("select \"sign\" from tBillType where \"name\" = ?"), { p[0] }).toInt();
         ExecSql(db(),
             QStringLiteral("insert into tBill (billcode, adddate, custname, depotname, maker, \"user\", billtype, "
                            "\"sign\", \"check\") values (?, ?, ?, ?, 't', 't', ?, ?, 0)"),
@@ -42,11 +42,13 @@ class TestBooksCheck : public QObject {
     void pay(const QString& code, const QString& partner, int sign, const QList<QPair<QString, QString>>& lines)
     {
         ExecSql(db(),
-            QStringLiteral("insert into tPay (billcode, adddate, custname, account, \"sign\") values (?, ?, ?, '现金', ?)"),
+            QStringLiteral(
+                "insert into tPay (billcode, adddate, custname, account, \"sign\") values (?, ?, ?, '现金', ?)"),
             { code, QDate(2024, 3, 2), partner, sign });
         for (const auto& [item, amount] : lines)
-            ExecSql(db(), QStringLiteral("insert into tPayDetail (billcode, relationbill, paymoney, freemoney) "
-                                         "values (?, ?, ?, 0)"),
+            ExecSql(db(),
+                QStringLiteral("insert into tPayDetail (billcode, relationbill, paymoney, freemoney) "
+                               "values (?, ?, ?, 0)"),
                 { code, item, Money(amount).toVariant() });
     }
 
@@ -55,15 +57,17 @@ class TestBooksCheck : public QObject {
         for (const char* t : { "tBill", "tBillDetail", "tProductDetail", "tDepot", "tInOut", "tPriceMaster",
                  "tPriceDetail", "tPay", "tPayDetail", "tCost", "tCustom" })
             ExecSql(db(), QStringLiteral("delete from %1").arg(QLatin1String(t)));
-        ExecSql(db(), QStringLiteral("insert into tCustom (custcode, custname, startmoneys, startmoneyf) values "
-                                     "('C1', '客户甲', 100, 0), ('S1', '供应商乙', 0, 50)"));
+        ExecSql(db(),
+            QStringLiteral("insert into tCustom (custcode, custname, startmoneys, startmoneyf) values "
+                           "('C1', '客户甲', 100, 0), ('S1', '供应商乙', 0, 50)"));
         bill(QStringLiteral("B1"), QStringLiteral("采购入库 A 供应商乙 G1*10@3 G2*5@2"));
         bill(QStringLiteral("B2"), QStringLiteral("销售出库 A 客户甲 G1*4@9"));
         bill(QStringLiteral("B3"), QStringLiteral("销售退货 A 客户甲 G1*1@9"));
         bill(QStringLiteral("B4"), QStringLiteral("仓库调拨 A B G2*2@0"));
         bill(QStringLiteral("B5"), QStringLiteral("生产加工 A 车间 G3*1@0"));
-        ExecSql(db(), QStringLiteral("insert into tProductDetail (billcode, productcode, goodscode, price, \"number\", "
-                                     "inprice, depotname) values ('B5', 'G3', 'G2', 2, 1, 2, '')"));
+        ExecSql(db(),
+            QStringLiteral("insert into tProductDetail (billcode, productcode, goodscode, price, \"number\", "
+                           "inprice, depotname) values ('B5', 'G3', 'G2', 2, 1, 2, '')"));
         bill(QStringLiteral("B6"), QStringLiteral("采购订单 A 供应商乙 G1*7@3"));
         for (const char* c : { "B1", "B2", "B3", "B4", "B5", "B6" })
             audit(QLatin1String(c));
@@ -71,10 +75,12 @@ class TestBooksCheck : public QObject {
         QVERIFY(TdmInOut(db()).UnAudit(QStringLiteral("B3")).done);
         // A stock cost adjustment sets the cost without a journal row.
         ExecSql(db(), QStringLiteral("insert into tPriceMaster (billcode, depotname) values ('TJ1', 'A')"));
-        ExecSql(db(), QStringLiteral("insert into tPriceDetail (billcode, goodscode, newprice) values ('TJ1', 'G1', 5)"));
+        ExecSql(
+            db(), QStringLiteral("insert into tPriceDetail (billcode, goodscode, newprice) values ('TJ1', 'G1', 5)"));
         ExecSql(db(), QStringLiteral("update tDepot set price = 5 where depotname = 'A' and goodscode = 'G1'"));
-        ExecSql(db(), QStringLiteral("insert into tCost (billcode, adddate, custname, skcost, fkcost) "
-                                     "values ('CC1', ?, '客户甲', 10, 0)"),
+        ExecSql(db(),
+            QStringLiteral("insert into tCost (billcode, adddate, custname, skcost, fkcost) "
+                           "values ('CC1', ?, '客户甲', 10, 0)"),
             { QDate(2024, 3, 1) });
         pay(QStringLiteral("SK1"), QStringLiteral("客户甲"), 1,
             { { QStringLiteral("B2"), QStringLiteral("30") }, { QStringLiteral("C1"), QStringLiteral("100") },
@@ -121,7 +127,8 @@ private slots:
             << "insert into tDepot (depotname, goodscode, qty, price) values ('C', 'G1', 1, 1)" << stock
             << "仓库“C”货品“G1”：库存表为 数量 1 成本 1.0000，按出入库流水应为 数量 0";
         QTest::newRow("marked audited, never posted")
-            << "insert into tBill (billcode, billtype, \"sign\", depotname, \"check\") values ('B9', '其他入库', 1, 'A', 1);"
+            << "insert into tBill (billcode, billtype, \"sign\", depotname, \"check\") values ('B9', '其他入库', 1, "
+               "'A', 1);"
                "insert into tBillDetail (billcode, goodscode, \"number\", price) values ('B9', 'G1', 2, 1)"
             << posting << "单据 B9（其他入库）已审核，但没有记入出入库流水：仓库“A”货品“G1”按单据 2，流水中 0";
         QTest::newRow("audited again by hand after an un-audit")
@@ -130,18 +137,18 @@ private slots:
         QTest::newRow("posted, then marked unaudited")
             << "update tBill set \"check\" = 0 where billcode = 'B2'" << posting
             << "单据 B2（销售出库）未审核，但出入库流水中还有它的数量：仓库“A”货品“G1”按单据 0，流水中 -4";
-        QTest::newRow("line changed after audit")
-            << "update tBillDetail set \"number\" = 3 where billcode = 'B4'" << posting
-            << "仓库“B”货品“G2”按单据 3，流水中 2";
-        QTest::newRow("posted bill deleted") << "delete from tBill where billcode = 'B5'" << posting
-                                             << "出入库流水中有单据 B5 的记录，但没有这张单据";
+        QTest::newRow("line changed after audit") << "update tBillDetail set \"number\" = 3 where billcode = 'B4'"
+                                                  << posting << "仓库“B”货品“G2”按单据 3，流水中 2";
+        QTest::newRow("posted bill deleted")
+            << "delete from tBill where billcode = 'B5'" << posting << "出入库流水中有单据 B5 的记录，但没有这张单据";
         QTest::newRow("receipt moved to another partner")
             << "update tPay set custname = '供应商乙' where billcode = 'SK1'" << money
             << "收付款单 SK1（往来单位“供应商乙”，应收）结算的 B2 不是该单位的应收项目";
-        QTest::newRow("receipt lines without their document") << "delete from tPay where billcode = 'FK1'" << money
-                                                               << "收付款明细属于单据 FK1，但没有这张收付款单（结算 B1）";
-        QTest::newRow("settled adjustment deleted")
-            << "delete from tCost where billcode = 'CC1'" << money << "收付款单 SK1（往来单位“客户甲”）结算的 CC1 已不存在";
+        QTest::newRow("receipt lines without their document")
+            << "delete from tPay where billcode = 'FK1'" << money
+            << "收付款明细属于单据 FK1，但没有这张收付款单（结算 B1）";
+        QTest::newRow("settled adjustment deleted") << "delete from tCost where billcode = 'CC1'" << money
+                                                    << "收付款单 SK1（往来单位“客户甲”）结算的 CC1 已不存在";
     }
     void plantedDisagreementIsFound()
     {
@@ -169,11 +176,13 @@ private slots:
         QStringList texts;
         for (const BooksFinding& f : BooksCheck(db()).openItems())
             texts << f.text;
-        QVERIFY2(texts.contains(QStringLiteral(
-                     "往来单位“客户甲”应收：未结项目合计 3.0000，余额（项目金额 137.0000 减收付款 0.0000）为 137.0000")),
+        QVERIFY2(
+            texts.contains(QStringLiteral(
+                "往来单位“客户甲”应收：未结项目合计 3.0000，余额（项目金额 137.0000 减收付款 0.0000）为 137.0000")),
             qPrintable(texts.join(u'\n')));
-        QVERIFY2(texts.contains(QStringLiteral(
-                     "往来单位“供应商乙”应收：未结项目合计 0.0000，余额（项目金额 0.0000 减收付款 134.0000）为 -134.0000")),
+        QVERIFY2(
+            texts.contains(QStringLiteral(
+                "往来单位“供应商乙”应收：未结项目合计 0.0000，余额（项目金额 0.0000 减收付款 134.0000）为 -134.0000")),
             qPrintable(texts.join(u'\n')));
     }
 };

@@ -52,7 +52,8 @@ int main(int argc, char* argv[])
     parser.addOption(help);
     parser.addOption(homeOption());
     parser.addOption(dbOption());
-    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("子命令"), QStringLiteral("<子命令> [参数]"));
+    parser.addPositionalArgument(
+        QStringLiteral("command"), QStringLiteral("子命令"), QStringLiteral("<子命令> [参数]"));
     // Everything after the sub-command is its own.
     parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
     const QString usageHint = QStringLiteral("用 qozt-admin --help 查看子命令");

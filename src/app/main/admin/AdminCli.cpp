@@ -41,8 +41,8 @@ QCommandLineOption homeOption()
 
 QCommandLineOption dbOption()
 {
-    return QCommandLineOption(
-        QStringLiteral("db"), QStringLiteral("直接使用这个 SQLite 数据库文件，不按 Config.ini"), QStringLiteral("FILE"));
+    return QCommandLineOption(QStringLiteral("db"), QStringLiteral("直接使用这个 SQLite 数据库文件，不按 Config.ini"),
+        QStringLiteral("FILE"));
 }
 
 CommandLine::CommandLine(Context& context, const QString& description)

@@ -30,15 +30,15 @@ int Backup(Context& c)
         QStringLiteral("把数据库备份到文件夹中，文件名为 qozt + 日期 + .db（PostgreSQL：数据库名 + 日期 + .dump）；"
                        "同一天的备份会被替换。成功时在标准输出打印备份文件的路径，退出码 0；失败时退出码 1。"));
     const QCommandLineOption to(QStringLiteral("to"),
-        QStringLiteral("备份文件夹（不存在时创建）；默认为 Config.ini 中 [Config] DirectoryList，或主目录下的 qozt-backup"),
+        QStringLiteral(
+            "备份文件夹（不存在时创建）；默认为 Config.ini 中 [Config] DirectoryList，或主目录下的 qozt-backup"),
         QStringLiteral("DIR"));
     cl.addOption(to);
     if (const auto done = cl.parse(0, 0))
         return *done;
     return Guard([&] {
         const auto conn = cl.connect();
-        const QString folder
-            = cl.isSet(to) ? cl.value(to) : TdmMaintenance::defaultBackupFolder(&conn->config());
+        const QString folder = cl.isSet(to) ? cl.value(to) : TdmMaintenance::defaultBackupFolder(&conn->config());
         const QString path = TdmMaintenance(conn->db(), conn->settings()).backup(QDir(folder).absolutePath());
         out() << native(path) << Qt::endl;
         return int(Success);
@@ -109,8 +109,8 @@ int RebuildStock(Context& c)
         QStringLiteral("库存修正：清空出入库流水和库存表，按日期和单号把全部单据重新审核一遍。"
                        "在程序窗口中只有 admin 用户才能运行；命令行按数据库文件的操作者可信处理，以 admin 的身份运行。"
                        "整个修正在一个事务中完成：中途失败时库存保持原样。有单据无法记账时逐条列出，退出码 1。"));
-    const QCommandLineOption yes(QStringLiteral("yes"),
-        QStringLiteral("已有调整成本价单时也进行修正（手工调整的成本价不再保留）"));
+    const QCommandLineOption yes(
+        QStringLiteral("yes"), QStringLiteral("已有调整成本价单时也进行修正（手工调整的成本价不再保留）"));
     cl.addOption(yes);
     if (const auto done = cl.parse(0, 0))
         return *done;
@@ -118,8 +118,7 @@ int RebuildStock(Context& c)
         const auto conn = cl.connect();
         const TdmCheckDepot repair(conn->db());
         if (repair.HasCostAdjustments() && !cl.isSet(yes)) {
-            err() << TdmCheckDepot::AdjustmentsWarning() << Qt::endl
-                  << QStringLiteral("要继续请加 --yes") << Qt::endl;
+            err() << TdmCheckDepot::AdjustmentsWarning() << Qt::endl << QStringLiteral("要继续请加 --yes") << Qt::endl;
             return int(Failure);
         }
         const bool terminal = StderrIsTerminal();

@@ -61,7 +61,8 @@ int User(Context& c)
                        "  list                 列出用户（用户名、是否设置了密码、备注）\n"
                        "  reset-password NAME  设置用户的新密码：在终端上不回显地输入两次，"
                        "或不是终端时从标准输入读一行；密码从不写在命令行上"));
-    cl.addPositional(QStringLiteral("ACTION"), QStringLiteral("list 或 reset-password"), QStringLiteral("list | reset-password NAME"));
+    cl.addPositional(QStringLiteral("ACTION"), QStringLiteral("list 或 reset-password"),
+        QStringLiteral("list | reset-password NAME"));
     if (const auto done = cl.parse(1, 2))
         return *done;
     const QStringList args = cl.positional();
