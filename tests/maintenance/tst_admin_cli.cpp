@@ -273,6 +273,46 @@ private slots:
         QCOMPARE(count(QStringLiteral("select count(*) from tBill")), 2);
     }
 
+    void damagedFileIsFoundAndNotCompacted()
+    {
+        embeddedOnly();
+        books();
+        const QString copy = m_dir.filePath(QStringLiteral("damaged/copy.db"));
+        QCOMPARE(
+            admin(QStringLiteral("backup"), { QStringLiteral("--to"), m_dir.filePath(QStringLiteral("damaged")) }).code,
+            0);
+        QVERIFY(QFile::rename(QDir(m_dir.filePath(QStringLiteral("damaged")))
+                                  .entryInfoList({ QStringLiteral("qozt*.db") })
+                                  .constFirst()
+                                  .filePath(),
+            copy));
+        // The cell pointers of the bill number index point outside their page.
+        const int page
+            = ScalarSql(db(), QStringLiteral("select rootpage from sqlite_master where name = 'ux_tbill_billcode'"))
+                  .toInt();
+        const int pageSize = ScalarSql(db(), QStringLiteral("PRAGMA page_size")).toInt();
+        QVERIFY(page > 1);
+        QFile f(copy);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.seek(qint64(page - 1) * pageSize + 8));
+        f.write(QByteArray(4, '\x7f'));
+        f.close();
+
+        Run r = admin({ QStringLiteral("check"), QStringLiteral("--db"), copy });
+        QCOMPARE(r.code, 1);
+        QVERIFY2(r.out.startsWith(QStringLiteral("[数据库文件] ")), qPrintable(r.out + r.err));
+        const QByteArray before = [&] {
+            QFile g(copy);
+            return g.open(QIODevice::ReadOnly) ? g.readAll() : QByteArray();
+        }();
+        r = admin({ QStringLiteral("compact"), QStringLiteral("--db"), copy });
+        QCOMPARE(r.code, 1);
+        QVERIFY2(r.err.contains(QStringLiteral("数据库文件已损坏，没有压缩")), qPrintable(r.err));
+        QFile g(copy);
+        QVERIFY(g.open(QIODevice::ReadOnly));
+        QVERIFY(g.readAll() == before);
+    }
+
     void backupAndRestoreErrors_data()
     {
         QTest::addColumn<QString>("command");
