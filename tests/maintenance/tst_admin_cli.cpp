@@ -124,6 +124,8 @@ private slots:
         QTest::newRow("user without action") << QStringList { "user" } << 2 << "缺少参数";
         QTest::newRow("user with unknown action") << QStringList { "user", "add", "bob" } << 2 << "未知的操作：add";
         QTest::newRow("reset-password without name") << QStringList { "user", "reset-password" } << 2 << "缺少用户名";
+        QTest::newRow("demo with a count that is no number")
+            << QStringList { "demo", "--bills", "many" } << 2 << "--bills 应为 0 或更大的整数：many";
         QTest::newRow("password on the command line")
             << QStringList { "user", "reset-password", "admin", "secret" } << 2 << "多余的参数：secret";
     }
@@ -423,6 +425,32 @@ private slots:
                 + count(QStringLiteral("select count(*) from tCustom"))
                 + count(QStringLiteral("select count(*) from tStart")),
             before);
+    }
+
+    // A demonstration company in a new file: a whole company of books, which check finds consistent.
+    void demoCompanyPassesTheCheck()
+    {
+        embeddedOnly();
+        const QString file = m_dir.filePath(QStringLiteral("demo/company.db"));
+        const QStringList where { QStringLiteral("--db"), file };
+        Run r = admin(QStringList { QStringLiteral("demo"), QStringLiteral("--bills"), QStringLiteral("300"),
+                          QStringLiteral("--goods"), QStringLiteral("30"), QStringLiteral("--partners"),
+                          QStringLiteral("8"), QStringLiteral("--seed"), QStringLiteral("7") }
+            + where);
+        QCOMPARE(r.code, 0);
+        QVERIFY2(r.out.startsWith(QStringLiteral("300 张单据")), qPrintable(r.out + r.err));
+        r = admin(QStringList { QStringLiteral("check") } + where);
+        QCOMPARE(r.code, 0);
+        QVERIFY2(r.out.isEmpty(), qPrintable(r.out));
+
+        // A database that holds bills is left as it is.
+        r = admin(QStringList { QStringLiteral("demo"), QStringLiteral("--bills"), QStringLiteral("5") } + where);
+        QCOMPARE(r.code, 1);
+        QVERIFY2(r.err.contains(QStringLiteral("新建的空数据库")), qPrintable(r.err));
+        r = admin(QStringList { QStringLiteral("rebuild-stock"), QStringLiteral("--yes") } + where);
+        QCOMPARE(r.code, 0);
+        QVERIFY2(r.err.contains(QStringLiteral("重新审核 300 张单据")), qPrintable(r.err));
+        QCOMPARE(admin(QStringList { QStringLiteral("check") } + where).code, 0);
     }
 
     void usersAndPasswordReset()

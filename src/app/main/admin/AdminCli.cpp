@@ -2,6 +2,7 @@
 
 #include "app/AppPaths.h"
 #include "app/DbError.h"
+#include "app/Schema.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -97,7 +98,7 @@ QString CommandLine::programFolder() const
     return AppPaths::programFolder();
 }
 
-std::unique_ptr<TdmConnection> CommandLine::connect() const
+std::unique_ptr<TdmConnection> CommandLine::connect(bool createMissing) const
 {
     const QString folder = programFolder();
     const QString file = m_parser.isSet(dbOption()) ? m_parser.value(dbOption()) : m_context.dbFile;
@@ -107,6 +108,18 @@ std::unique_ptr<TdmConnection> CommandLine::connect() const
         ConnectionSettings s;
         s.dataType = QStringLiteral("SQLite");
         s.sqliteFile = QFileInfo(file).absoluteFilePath();
+        if (createMissing && !QFileInfo::exists(s.sqliteFile)) {
+            const QString name = QStringLiteral("qozt-admin-new");
+            QDir().mkpath(QFileInfo(s.sqliteFile).absolutePath());
+            try {
+                Schema::CreateDatabase(TdmConnection::open(s, name, false));
+            } catch (const DbError&) {
+                TdmConnection::close(name);
+                QFile::remove(s.sqliteFile);
+                throw;
+            }
+            TdmConnection::close(name);
+        }
         c = std::make_unique<TdmConnection>(s, config, QStringLiteral("qozt-admin"));
     } else {
         if (!QFileInfo::exists(config))
@@ -117,6 +130,30 @@ std::unique_ptr<TdmConnection> CommandLine::connect() const
     if (!c->connected())
         throw DbError(c->failureReason());
     return c;
+}
+
+ProgressLine::ProgressLine(const QString& label)
+    : m_label(label)
+    , m_terminal(StderrIsTerminal())
+{
+}
+
+ProgressLine::~ProgressLine()
+{
+    if (m_terminal && m_last >= 0)
+        err() << Qt::endl;
+}
+
+void ProgressLine::show(int done, int total)
+{
+    const int step = total > 0 ? int(qint64(done) * (m_terminal ? 100 : 10) / total) : 0;
+    if (step == m_last)
+        return;
+    m_last = step;
+    if (m_terminal)
+        err() << QStringLiteral("\r%1 %2/%3").arg(m_label).arg(done).arg(total) << Qt::flush;
+    else
+        err() << QStringLiteral("%1 %2/%3").arg(m_label).arg(done).arg(total) << Qt::endl;
 }
 
 bool StdinIsTerminal()

@@ -63,8 +63,9 @@ public:
     QString programFolder() const;
 
     // The database of the program folder's Config.ini, or the SQLite file given by --db.
-    // Throws DbError when it cannot be opened or is not this program's database.
-    std::unique_ptr<TdmConnection> connect() const;
+    // Throws DbError when it cannot be opened or is not this program's database. With
+    // createMissing, a --db file that does not exist is made first as a new database.
+    std::unique_ptr<TdmConnection> connect(bool createMissing = false) const;
 
 private:
     Context& m_context;
@@ -89,6 +90,22 @@ std::optional<QString> ReadSecret(const QString& prompt);
 bool StdinIsTerminal();
 bool StderrIsTerminal();
 
+// How far a long step is, on stderr: on a terminal one line counting up by the hundredth, in a
+// log a line every tenth.
+class ProgressLine {
+public:
+    explicit ProgressLine(const QString& label);
+    ~ProgressLine();
+    ProgressLine(const ProgressLine&) = delete;
+    ProgressLine& operator=(const ProgressLine&) = delete;
+    void show(int done, int total);
+
+private:
+    QString m_label;
+    bool m_terminal = false;
+    int m_last = -1;
+};
+
 // The sub-commands.
 int Backup(Context& c);
 int Restore(Context& c);
@@ -97,5 +114,6 @@ int Check(Context& c);
 int RebuildStock(Context& c);
 int Import(Context& c);
 int User(Context& c);
+int Demo(Context& c);
 
 } // namespace AdminCli

@@ -121,22 +121,14 @@ int RebuildStock(Context& c)
             err() << TdmCheckDepot::AdjustmentsWarning() << Qt::endl << QStringLiteral("要继续请加 --yes") << Qt::endl;
             return int(Failure);
         }
-        const bool terminal = StderrIsTerminal();
-        int lastTenth = -1;
-        bool counting = false; // a terminal line to end
-        const TdmCheckDepot::Report r = repair.Repair(QStringLiteral("admin"), [&](int done, int total) {
-            // On a terminal one line that counts up; in a log a line every tenth.
-            if (terminal) {
-                counting = true;
-                err() << QStringLiteral("\r库存修正 %1/%2").arg(done).arg(total) << Qt::flush;
-            } else if (const int tenth = done * 10 / total; tenth != lastTenth) {
-                lastTenth = tenth;
-                err() << QStringLiteral("库存修正 %1/%2").arg(done).arg(total) << Qt::endl;
-            }
-            return true;
-        });
-        if (counting)
-            err() << Qt::endl;
+        TdmCheckDepot::Report r;
+        {
+            ProgressLine line(QStringLiteral("库存修正"));
+            r = repair.Repair(QStringLiteral("admin"), [&](int done, int total) {
+                line.show(done, total);
+                return true;
+            });
+        }
         for (const TdmCheckDepot::Failure& f : r.failures)
             out() << QStringLiteral("单据 %1 无法记账：%2").arg(f.billcode, f.reason) << Qt::endl;
         err() << TdmCheckDepot::DoneMessage()
