@@ -355,8 +355,15 @@ private slots:
         const QString input = writeFile(QStringLiteral("goods.csv"),
             QStringLiteral("编码,名称,进价\nG7,垫片,1.5\nG1,重复的螺丝,2\nG8,螺母,0.25\n").toUtf8());
 
+        // A sheet with only its header imports nothing, whatever the mapping.
+        Run r = admin(QStringLiteral("import"),
+            { QStringLiteral("goods"),
+                writeFile(QStringLiteral("header.csv"), QStringLiteral("编码,名称\n").toUtf8()) });
+        QCOMPARE(r.code, 0);
+        QCOMPARE(r.out.trimmed(), QStringLiteral("成功导入0条，失败0条"));
+
         // No mapping saved yet: the required columns have none.
-        Run r = admin(QStringLiteral("import"), { QStringLiteral("goods"), input });
+        r = admin(QStringLiteral("import"), { QStringLiteral("goods"), input });
         QCOMPARE(r.code, 1);
         QVERIFY2(r.err.contains(QStringLiteral("必选项不能为空！")), qPrintable(r.err));
         QCOMPARE(count(QStringLiteral("select count(*) from tGoods")), 1);

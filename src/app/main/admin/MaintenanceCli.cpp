@@ -183,6 +183,11 @@ int Import(Context& c)
             throw DbError(QStringLiteral("%1 中没有工作表").arg(native(input)));
         }
         const Worksheet& ws = book.sheet(index);
+        // As in the window, a sheet without rows imports nothing and checks nothing.
+        if (ws.rows.isEmpty()) {
+            out() << ImportResult().message() << Qt::endl;
+            return int(Success);
+        }
 
         const auto conn = cl.connect();
         const TdmImport dm(conn->db());
