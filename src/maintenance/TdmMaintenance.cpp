@@ -166,6 +166,13 @@ QString TdmMaintenance::fileMask() const
     return m_db.isPostgres() ? QStringLiteral("*.dump") : QStringLiteral("*.db");
 }
 
+QString TdmMaintenance::defaultBackupFolder(const IniFile* config)
+{
+    const QString chosen
+        = config ? config->readString(QStringLiteral("Config"), QStringLiteral("DirectoryList")).trimmed() : QString();
+    return chosen.isEmpty() ? QDir::home().filePath(QStringLiteral("qozt-backup")) : chosen;
+}
+
 QString TdmMaintenance::backup(const QString& folder, const Progress& progress) const
 {
     if (folder.trimmed().isEmpty())

@@ -26,6 +26,9 @@ public:
     QString backupFileName(const QDate& day) const;
     // The files the restore list shows: "*.db" or "*.dump".
     QString fileMask() const;
+    // The folder backups go to unless another is chosen: Config/DirectoryList of Config.ini, else
+    // "qozt-backup" in the user's home folder.
+    static QString defaultBackupFolder(const IniFile* config);
 
     // Writes a backup into the folder (created when missing) and returns its path. A backup of the
     // same day is replaced. The copy is written under another name first, so a failed backup

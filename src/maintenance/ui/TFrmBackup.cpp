@@ -102,9 +102,7 @@ TFrmBackup::TFrmBackup(
     connect(Button2, &QPushButton::clicked, this, &TFrmBackup::reject);
     connect(btnOpen, &QPushButton::clicked, this, &TFrmBackup::openFolder);
 
-    QString start = config ? config->readString(QStringLiteral("Config"), QStringLiteral("DirectoryList")) : QString();
-    if (start.trimmed().isEmpty())
-        start = QDir::home().filePath(QStringLiteral("qozt-backup"));
+    const QString start = TdmMaintenance::defaultBackupFolder(config);
     QDir().mkpath(start);
     setFolder(start);
     ArrangeTabOrder(this);
