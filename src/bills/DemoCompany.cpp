@@ -4,6 +4,7 @@
 #include "app/DbError.h"
 #include "app/Money.h"
 #include "app/TextRoutines.h"
+#include "bills/LargeCache.h"
 #include "bills/TdmInOut.h"
 
 #include <QDate>
@@ -725,6 +726,7 @@ DemoResult Generator::run()
     timer.start();
     m_today = QDate::currentDate();
     Transaction tr(m_db);
+    const LargeCache cache(m_db);
     check();
     masterData();
     bills();

@@ -2,6 +2,7 @@
 
 #include "app/ChangeNotifier.h"
 #include "app/DbError.h"
+#include "bills/LargeCache.h"
 #include "money/TdmPay.h"
 
 #include <QHash>
@@ -228,12 +229,12 @@ public:
 
 private:
     Database m_db;
-    QMap<StockKey, std::optional<StockValue>> m_rows;
+    QHash<StockKey, std::optional<StockValue>> m_rows; // looked up per movement: hashed
     QList<JournalRow> m_journal;
     QList<StockKey> m_touched;
     QSet<StockKey> m_touchedSet;
     QList<StockKey> m_made; // rows lock() created
-    QMap<StockKey, std::optional<StockValue>> m_saved; // rows as they were before the current bill
+    QHash<StockKey, std::optional<StockValue>> m_saved; // rows as they were before the current bill
     qsizetype m_journalMark = 0;
     qsizetype m_touchedMark = 0;
     QHash<StockKey, Money> m_peeked;
@@ -479,6 +480,7 @@ TdmInOut::BatchResult TdmInOut::AuditBatch(const QStringList& codes, const Batch
         throw DbError(QStringLiteral("批量审核须在事务中进行"));
     BatchResult result;
     const int total = int(codes.size());
+    const LargeCache cache(m_db);
     for (int start = 0; start < total; start += kBatchBills) {
         QStringList chunk;
         for (int i = start; i < std::min(total, start + kBatchBills); ++i)

@@ -11,6 +11,11 @@
 #include <QtTest>
 #include <memory>
 
+// Work on the database files runs on the embedded database only (QSKIP returns from the test).
+#define EMBEDDED_ONLY()                                                                                                \
+    if (m_t->kind() == DbKind::PostgreSQL)                                                                             \
+    QSKIP("run on the embedded database")
+
 // qozt-admin run as a process on a program folder: exit codes and messages of every sub-command,
 // its main path and its errors. Work on the database runs on the embedded database; check and the
 // users, which are cheap and the same on both, also on the server.
@@ -27,7 +32,6 @@ class TestAdminCli : public QObject {
     };
 
     const Database& db() const { return m_t->db(); }
-    bool onServer() const { return m_t->kind() == DbKind::PostgreSQL; }
     QString home() const { return m_t->programFolder(); }
     int count(const QString& sql) const { return ScalarSql(db(), sql, {}, 0).toInt(); }
 
@@ -94,11 +98,6 @@ class TestAdminCli : public QObject {
             qFatal("fixture not written");
         return f.fileName();
     }
-    void embeddedOnly() const
-    {
-        if (onServer())
-            QSKIP("run on the embedded database");
-    }
 
 private slots:
     void initTestCase()
@@ -131,7 +130,7 @@ private slots:
     }
     void commandLineErrors()
     {
-        embeddedOnly();
+        EMBEDDED_ONLY();
         QFETCH(QStringList, args);
         QFETCH(int, code);
         QFETCH(QString, message);
@@ -154,7 +153,7 @@ private slots:
     }
     void helpOfEachSubCommand()
     {
-        embeddedOnly();
+        EMBEDDED_ONLY();
         QFETCH(QStringList, args);
         QFETCH(QString, expected);
         const Run r = admin(args);
@@ -177,7 +176,7 @@ private slots:
     }
     void wrongDatabase()
     {
-        embeddedOnly();
+        EMBEDDED_ONLY();
         QFETCH(QString, what);
         QFETCH(QString, message);
         QStringList where;
@@ -228,7 +227,7 @@ private slots:
 
     void rebuildStockRepairsTheStock()
     {
-        embeddedOnly();
+        EMBEDDED_ONLY();
         books();
         ExecSql(db(), QStringLiteral("update tDepot set qty = 99, price = 1"));
         Run r = admin(QStringLiteral("rebuild-stock"), {});
@@ -251,7 +250,7 @@ private slots:
 
     void backupRestoresWithRestore()
     {
-        embeddedOnly();
+        EMBEDDED_ONLY();
         books();
         const QString folder = m_dir.filePath(QStringLiteral("night"));
         Run r = admin(QStringLiteral("backup"), { QStringLiteral("--to"), folder });
@@ -277,17 +276,16 @@ private slots:
 
     void damagedFileIsFoundAndNotCompacted()
     {
-        embeddedOnly();
+        EMBEDDED_ONLY();
         books();
         const QString copy = m_dir.filePath(QStringLiteral("damaged/copy.db"));
         QCOMPARE(
             admin(QStringLiteral("backup"), { QStringLiteral("--to"), m_dir.filePath(QStringLiteral("damaged")) }).code,
             0);
-        QVERIFY(QFile::rename(QDir(m_dir.filePath(QStringLiteral("damaged")))
-                                  .entryInfoList({ QStringLiteral("qozt*.db") })
-                                  .constFirst()
-                                  .filePath(),
-            copy));
+        const QFileInfoList made
+            = QDir(m_dir.filePath(QStringLiteral("damaged"))).entryInfoList({ QStringLiteral("qozt*.db") });
+        QCOMPARE(made.size(), 1);
+        QVERIFY(QFile::rename(made.constFirst().filePath(), copy));
         // The cell pointers of the bill number index point outside their page.
         const int page
             = ScalarSql(db(), QStringLiteral("select rootpage from sqlite_master where name = 'ux_tbill_billcode'"))
@@ -332,7 +330,7 @@ private slots:
     }
     void backupAndRestoreErrors()
     {
-        embeddedOnly();
+        EMBEDDED_ONLY();
         QFETCH(QString, command);
         QFETCH(QString, what);
         QFETCH(QString, message);
@@ -349,7 +347,7 @@ private slots:
 
     void importWithTheSavedMapping()
     {
-        embeddedOnly();
+        EMBEDDED_ONLY();
         ExecSql(db(), QStringLiteral("delete from tGoods where goodscode <> 'G1'"));
         ExecSql(db(), QStringLiteral("update tImport set f_field = ''"));
         const QString input = writeFile(QStringLiteral("goods.csv"),
@@ -414,7 +412,7 @@ private slots:
     }
     void importErrors()
     {
-        embeddedOnly();
+        EMBEDDED_ONLY();
         QFETCH(QStringList, args);
         QFETCH(QString, message);
         books();
@@ -437,7 +435,7 @@ private slots:
     // A demonstration company in a new file: a whole company of books, which check finds consistent.
     void demoCompanyPassesTheCheck()
     {
-        embeddedOnly();
+        EMBEDDED_ONLY();
         const QString file = m_dir.filePath(QStringLiteral("demo/company.db"));
         const QStringList where { QStringLiteral("--db"), file };
         Run r = admin(QStringList { QStringLiteral("demo"), QStringLiteral("--bills"), QStringLiteral("300"),
