@@ -273,8 +273,8 @@ void TdmBom::writeRow(const BomMaterial& row, QList<qint64>* ids) const
     const QList<QVariantList> added = InsertRows(m_db, kTable,
         { QStringLiteral("productcode"), QStringLiteral("goodscode"), QStringLiteral("\"number\""),
             QStringLiteral("depotname") },
-        { QStringLiteral("text"), QStringLiteral("text"), QStringLiteral("float8"), QStringLiteral("text") }, { values },
-        QString(), { QStringLiteral("id") });
+        { QStringLiteral("text"), QStringLiteral("text"), QStringLiteral("float8"), QStringLiteral("text") },
+        { values }, QString(), { QStringLiteral("id") });
     if (ids)
         ids->append(added.value(0).value(0).toLongLong());
 }
@@ -322,8 +322,9 @@ void TdmBom::saveMaterials(const QString& productcode, const QList<BomMaterial>&
 
 void TdmBom::deleteMaterial(qint64 id) const
 {
-    const QString product
-        = ScalarSql(m_db, QStringLiteral("select productcode from tBOMDetail where id = ?"), { id }).toString().trimmed();
+    const QString product = ScalarSql(m_db, QStringLiteral("select productcode from tBOMDetail where id = ?"), { id })
+                                .toString()
+                                .trimmed();
     ExecSql(m_db, QStringLiteral("delete from tBOMDetail where id = ?"), { id });
     ChangeNotifier::announce(kTable, product);
 }

@@ -85,14 +85,22 @@ private slots:
         const int all = int(TdmBom::Kind::All), fin = int(TdmBom::Kind::Finished),
                   semi = int(TdmBom::Kind::SemiFinished);
         // 全部 is every goods that is no raw material, the trading goods included.
-        QTest::newRow("all") << "产品编码" << "" << all << QStringList { "P1", "P2", "G1" };
-        QTest::newRow("finished") << "产品编码" << "" << fin << QStringList { "P1" };
-        QTest::newRow("semi-finished") << "产品编码" << "" << semi << QStringList { "P2" };
-        QTest::newRow("name, letter case ignored") << "拼音简码" << "ZX" << all << QStringList { "P1" };
-        QTest::newRow("name and kind") << "产品名称" << "车" << semi << QStringList { "P2" };
-        QTest::newRow("raw materials never") << "产品名称" << "轮胎" << all << QStringList {};
-        QTest::newRow("% taken literally") << "产品编码" << "%" << all << QStringList {};
-        QTest::newRow("caption without a column: no search") << "没有的列" << "zzz" << fin << QStringList { "P1" };
+        QTest::newRow("all") << "产品编码"
+                             << "" << all << QStringList { "P1", "P2", "G1" };
+        QTest::newRow("finished") << "产品编码"
+                                  << "" << fin << QStringList { "P1" };
+        QTest::newRow("semi-finished") << "产品编码"
+                                       << "" << semi << QStringList { "P2" };
+        QTest::newRow("name, letter case ignored") << "拼音简码"
+                                                   << "ZX" << all << QStringList { "P1" };
+        QTest::newRow("name and kind") << "产品名称"
+                                       << "车" << semi << QStringList { "P2" };
+        QTest::newRow("raw materials never") << "产品名称"
+                                             << "轮胎" << all << QStringList {};
+        QTest::newRow("% taken literally") << "产品编码"
+                                           << "%" << all << QStringList {};
+        QTest::newRow("caption without a column: no search") << "没有的列"
+                                                             << "zzz" << fin << QStringList { "P1" };
     }
     void productList()
     {
@@ -113,13 +121,20 @@ private slots:
         QTest::addColumn<QString>("typeCode");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("materials and semi-finished goods") << "" << "" << QStringList { "P2", "M1", "M2" };
-        QTest::newRow("category with its children") << "01" << "" << QStringList { "P2", "M1" };
-        QTest::newRow("child category only") << "0102" << "" << QStringList { "M1" };
-        QTest::newRow("by code, case ignored") << "" << "m2" << QStringList { "M2" };
-        QTest::newRow("by name") << "" << "钢" << QStringList { "M1" };
-        QTest::newRow("by pinyin") << "" << "LT" << QStringList { "M2" };
-        QTest::newRow("% is a character") << "" << "%" << QStringList { "M2" };
+        QTest::newRow("materials and semi-finished goods") << ""
+                                                           << "" << QStringList { "P2", "M1", "M2" };
+        QTest::newRow("category with its children") << "01"
+                                                    << "" << QStringList { "P2", "M1" };
+        QTest::newRow("child category only") << "0102"
+                                             << "" << QStringList { "M1" };
+        QTest::newRow("by code, case ignored") << ""
+                                               << "m2" << QStringList { "M2" };
+        QTest::newRow("by name") << ""
+                                 << "钢" << QStringList { "M1" };
+        QTest::newRow("by pinyin") << ""
+                                   << "LT" << QStringList { "M2" };
+        QTest::newRow("% is a character") << ""
+                                          << "%" << QStringList { "M2" };
     }
     void candidates()
     {
@@ -137,7 +152,8 @@ private slots:
         QTest::addColumn<QString>("message");
         const QString depot = QStringLiteral("原料仓");
         // The depot is asked for first, whatever else is wrong.
-        QTest::newRow("no depot") << "P1" << 0.0 << "  " << "请选择仓库！";
+        QTest::newRow("no depot") << "P1" << 0.0 << "  "
+                                  << "请选择仓库！";
         QTest::newRow("own material") << "P1" << 1.0 << depot << "产品不能作为自己的原材料！";
         QTest::newRow("zero") << "M1" << 0.0 << depot << "数量必须大于0！";
         QTest::newRow("negative") << "M1" << -2.0 << depot << "数量必须大于0！";
@@ -218,7 +234,8 @@ private slots:
         // The database holds the rule for two workstations adding at once.
         bool failed = false;
         try {
-            ExecSql(db(), QStringLiteral("insert into tBOMDetail (productcode, goodscode, \"number\") values (?, ?, 1)"),
+            ExecSql(db(),
+                QStringLiteral("insert into tBOMDetail (productcode, goodscode, \"number\") values (?, ?, 1)"),
                 { QStringLiteral("P1"), QStringLiteral("M1") });
         } catch (const DbError&) {
             failed = true;
@@ -228,8 +245,7 @@ private slots:
         dm().deleteMaterial(id);
         QCOMPARE(stored(), QStringList { "P2:M1:4:二号仓" });
         // An edit of a row deleted meanwhile is refused, not turned into a new row.
-        QCOMPARE(
-            refusal([&] { dm().saveMaterial(edit); }), QStringLiteral("原材料“M1”已被其他用户删除！"));
+        QCOMPARE(refusal([&] { dm().saveMaterial(edit); }), QStringLiteral("原材料“M1”已被其他用户删除！"));
         QCOMPARE(stored(), QStringList { "P2:M1:4:二号仓" });
     }
 
@@ -244,17 +260,23 @@ private slots:
         // The last row names a goods deleted meanwhile: it fails after the others were written.
         BomMaterial gone = row("P1", "M2", 1, "原料仓");
         gone.goodscode = QStringLiteral("M9");
-        QCOMPARE(refusal([&] { dm().saveMaterials(QStringLiteral("P1"), { changed, added, gone }); }),
+        QCOMPARE(refusal([&] {
+            dm().saveMaterials(QStringLiteral("P1"), { changed, added, gone });
+        }),
             QStringLiteral("原材料“M9”已不存在，可能已被其他用户删除！"));
         QCOMPARE(stored(), QStringList { "P1:M1:2:原料仓" });
 
         // A material added twice in the window is refused before anything is written.
-        QCOMPARE(refusal([&] { dm().saveMaterials(QStringLiteral("P1"), { added, added }); }),
+        QCOMPARE(refusal([&] {
+            dm().saveMaterials(QStringLiteral("P1"), { added, added });
+        }),
             QStringLiteral("已经有此原材料“P2”，不能重复添加！"));
         // So is a row of another product and a row failing its checks.
         QVERIFY(!refusal([&] { dm().saveMaterials(QStringLiteral("P2"), { added }); }).isEmpty());
         BomMaterial noDepot = row("P1", "M2", 1, "");
-        QCOMPARE(refusal([&] { dm().saveMaterials(QStringLiteral("P1"), { changed, noDepot }); }),
+        QCOMPARE(refusal([&] {
+            dm().saveMaterials(QStringLiteral("P1"), { changed, noDepot });
+        }),
             QStringLiteral("请选择仓库！"));
         QCOMPARE(stored(), QStringList { "P1:M1:2:原料仓" });
 
@@ -278,7 +300,8 @@ private slots:
         QCOMPARE(dm().materials(QStringLiteral("P2")).size(), 1);
 
         // A product on a bill stays with its materials.
-        ExecSql(db(), QStringLiteral("insert into tBillDetail (billcode, goodscode, \"number\") values ('SC1', 'P3', 1)"));
+        ExecSql(
+            db(), QStringLiteral("insert into tBillDetail (billcode, goodscode, \"number\") values ('SC1', 'P3', 1)"));
         QCOMPARE(refusal([&] { dm().deleteProduct(QStringLiteral("P3")); }),
             QStringLiteral("该货品已在单据中使用，不能删除！"));
         QCOMPARE(dm().materials(QStringLiteral("P3")).size(), 2);

@@ -7,7 +7,6 @@
 // The bill of materials window.
 void RegisterBomCommands()
 {
-    CommandRegistry::add(QStringLiteral("BOM"), [](QWidget* m) {
-        Guarded(m, [&] { WindowHost::open(new TFrmBOM(Session::current().db, m)); });
-    });
+    CommandRegistry::add(QStringLiteral("BOM"),
+        [](QWidget* m) { Guarded(m, [&] { WindowHost::open(new TFrmBOM(Session::current().db, m)); }); });
 }

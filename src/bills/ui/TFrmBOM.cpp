@@ -53,8 +53,8 @@ void followRight(QAction* action, const char* goodsCommand)
     }
 }
 
-QAction* materialTool(QToolBar* bar, const char* name, const QString& text, const QString& glyph,
-    AppIcons::Group group, std::function<void()> run)
+QAction* materialTool(QToolBar* bar, const char* name, const QString& text, const QString& glyph, AppIcons::Group group,
+    std::function<void()> run)
 {
     QAction* a = bar->addAction(AppIcons::tile(group, glyph), text);
     a->setObjectName(QLatin1String(name));
@@ -66,7 +66,8 @@ QAction* materialTool(QToolBar* bar, const char* name, const QString& text, cons
 TFrmBOM::TFrmBOM(const Database& db, QWidget* parent, ProductPicked picked)
     : GridWindow(db,
         { QStringLiteral("FrmBOM"), QStringLiteral("产品组装BOM单"), TdmBom::ProductLayout,
-            QStringLiteral("DBGridProduct"), QStringLiteral("goodscode"), QStringLiteral("共有%1个产品"), storedSize() },
+            QStringLiteral("DBGridProduct"), QStringLiteral("goodscode"), QStringLiteral("共有%1个产品"),
+            storedSize() },
         parent)
     , m_dm(db)
     , m_picked(std::move(picked))
@@ -326,8 +327,9 @@ void TFrmBOM::EditMaterialExecute()
     row.units = text("units");
     row.number = DBGridMaterial->value(r, QStringLiteral("number")).toDouble();
     row.depotname = text("depotname");
-    const QString name = row.goodsname.isEmpty() ? grid()->currentValue(QStringLiteral("goodsname")).toString().trimmed()
-                                                 : row.goodsname;
+    const QString name = row.goodsname.isEmpty()
+        ? grid()->currentValue(QStringLiteral("goodsname")).toString().trimmed()
+        : row.goodsname;
     const TdmBom dm = m_dm;
     QPointer<TFrmBOM> self(this);
     WindowHost::open(new TFrmAddMaterialConfirm(

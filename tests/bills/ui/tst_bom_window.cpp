@@ -42,10 +42,7 @@ class TestBomWindow : public QObject {
 
     const Database& db() const { return m_t->db(); }
 
-    TFrmBOM* openBom()
-    {
-        return qobject_cast<TFrmBOM*>(WindowTest::runCommand(QStringLiteral("BOM")));
-    }
+    TFrmBOM* openBom() { return qobject_cast<TFrmBOM*>(WindowTest::runCommand(QStringLiteral("BOM"))); }
     template <typename T> static T* last() { return qobject_cast<T*>(WindowHost::lastOpened()); }
     static void trigger(QWidget* w, const char* name) { child<QAction>(w, name)->trigger(); }
     static QStringList codes(DataGrid* grid)
@@ -71,8 +68,8 @@ class TestBomWindow : public QObject {
             QStringLiteral("select goodscode, \"number\", depotname from tBOMDetail where productcode = ? order by id"),
             { product });
         while (q.next())
-            out << QStringLiteral("%1:%2:%3").arg(
-                q.value(0).toString(), QString::number(q.value(1).toDouble()), q.value(2).toString());
+            out << QStringLiteral("%1:%2:%3")
+                       .arg(q.value(0).toString(), QString::number(q.value(1).toDouble()), q.value(2).toString());
         return out;
     }
     void addBom(const QString& product, const QString& material, double number, const QString& depot)
