@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QtTest>
 #include <memory>
@@ -196,6 +197,19 @@ private slots:
         QCOMPARE(kind->count(), 2);
         QCOMPARE(kind->currentText(), QStringLiteral("成品"));
         delete editor;
+        // An edit shows the product; a goods listed under 全部 keeps its own kind among the two.
+        selectCode(w->grid(), QStringLiteral("P2"));
+        trigger(w, "EditProduct");
+        editor = last<TFrmAddGoods>();
+        QCOMPARE(child<QLineEdit>(editor, "EditGoodsCode")->text(), QStringLiteral("P2"));
+        QCOMPARE(child<QComboBox>(editor, "ComboGoodsCategory")->currentText(), QStringLiteral("半成品"));
+        QCOMPARE(child<QComboBox>(editor, "ComboGoodsCategory")->count(), 2);
+        delete editor;
+        selectCode(w->grid(), QStringLiteral("G1"));
+        trigger(w, "EditProduct");
+        editor = last<TFrmAddGoods>();
+        QCOMPARE(child<QComboBox>(editor, "ComboGoodsCategory")->currentText(), QStringLiteral("商品"));
+        delete editor;
 
         // The semi-finished P2 is a material of P1: it stays, with its own list.
         addBom("P2", "M1", 3, "原料仓");
@@ -361,6 +375,40 @@ private slots:
         QCOMPARE(codes(w->materials()), QStringList { "M2" });
         QCOMPARE(m_ini->readString(QStringLiteral("AddMaterial"), QStringLiteral("width")), QStringLiteral("803"));
         QCOMPARE(m_ini->readString(QStringLiteral("AddMaterial"), QStringLiteral("height")), QStringLiteral("673"));
+    }
+
+    // The product box's button lists the products; picking one shows its materials, after asking
+    // when rows wait for a save.
+    void switchProduct()
+    {
+        addBom("P2", "M1", 3, "原料仓");
+        auto* m = new TFrmAddMaterial(db(), QStringLiteral("P1"), m_main.get());
+        QCOMPARE(codes(m->materials()), QStringList());
+        selectCode(m->candidates(), QStringLiteral("M2"));
+        child<QPushButton>(m, "BtnAdd")->click();
+        child<QPushButton>(last<TFrmAddMaterialConfirm>(), "BtnOK")->click();
+        QVERIFY(m->hasUnsavedRows());
+
+        auto pick = [&](const QString& code) {
+            child<QToolButton>(m, "BtnProduct")->click();
+            QDialog* list = WindowHost::lastOpened();
+            QCOMPARE(list->objectName(), QStringLiteral("FrmSelectProduct"));
+            auto* grid = child<DataGrid>(list, "DBGridProduct");
+            QCOMPARE(codes(grid), (QStringList { "P1", "P2", "G1" }));
+            emit grid->rowDoubleClicked(int(codes(grid).indexOf(code)));
+        };
+        m_p->answer(QMessageBox::No);
+        pick(QStringLiteral("P2"));
+        QCOMPARE(m->productCode(), QStringLiteral("P1"));
+        QCOMPARE(codes(m->materials()), QStringList { "M2" });
+        m_p->answer(QMessageBox::Yes);
+        pick(QStringLiteral("P2"));
+        QCOMPARE(m->productCode(), QStringLiteral("P2"));
+        QCOMPARE(child<QLineEdit>(m, "EditProductName")->text(), QStringLiteral("车架"));
+        QCOMPARE(codes(m->materials()), QStringList { "M1" });
+        QVERIFY(!m->hasUnsavedRows());
+        QCOMPARE(stored("P1"), QStringList());
+        delete m;
     }
 
     // Opened from a bill editor, a double click (or Enter) hands the product over and the window stays.
