@@ -325,7 +325,8 @@ create table tBOMDetail (
     "number" real,
     depotname text
 );
-create index ix_tbomdetail_productcode on tBOMDetail (productcode);
+-- One row a material of a product; also the look-up of a product's materials.
+create unique index ux_tbomdetail_product_goods on tBOMDetail (productcode, goodscode);
 create index ix_tbomdetail_goodscode on tBOMDetail (goodscode);
 create index ix_tbomdetail_depotname on tBOMDetail (depotname);
 

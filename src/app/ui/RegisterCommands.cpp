@@ -12,6 +12,7 @@ void RegisterBillBrowseCommands();
 void RegisterPrintCommands();
 void RegisterMaintenanceCommands();
 void RegisterStockCommands();
+void RegisterBomCommands();
 void RegisterReportCommands();
 
 void RegisterAllCommands()
@@ -27,5 +28,6 @@ void RegisterAllCommands()
     RegisterPrintCommands();
     RegisterMaintenanceCommands();
     RegisterStockCommands();
+    RegisterBomCommands();
     RegisterReportCommands();
 }

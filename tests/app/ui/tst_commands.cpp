@@ -20,8 +20,7 @@ using WindowTest::closeAll;
 namespace {
 // The commands whose windows are not built yet. A command leaves this list when it starts to work.
 const QStringList kNotBuilt {
-    // production, bills of materials and split bills
-    "BOM",
+    // split bills
     "AddSplitBill",
     "EditSplitBill",
     // invoices; other income and expense
