@@ -57,8 +57,8 @@ QList<BomExplode::Material> BomExplode::Materials(const QString& productcode, St
     QVariantList params;
     switch (stock) {
     case Stock::OwnDepot:
-        sql = head
-            + QStringLiteral("left join tDepot s on s.goodscode = b.goodscode and s.depotname = b.depotname") + tail;
+        sql = head + QStringLiteral("left join tDepot s on s.goodscode = b.goodscode and s.depotname = b.depotname")
+            + tail;
         params = { product };
         break;
     case Stock::InDepot:
@@ -69,11 +69,10 @@ QList<BomExplode::Material> BomExplode::Materials(const QString& productcode, St
         // The average cost of what the audited bills brought in and took out, over every depot;
         // only the product's materials are summed.
         sql = head
-            + QStringLiteral(
-                "left join (select goodscode, sum(\"number\" * \"sign\") as qty, "
-                "sum(\"number\" * inprice * \"sign\") as price from vCount "
-                "where goodscode in (select goodscode from tBOMDetail where productcode = ?) "
-                "group by goodscode) s on s.goodscode = b.goodscode")
+            + QStringLiteral("left join (select goodscode, sum(\"number\" * \"sign\") as qty, "
+                             "sum(\"number\" * inprice * \"sign\") as price from vCount "
+                             "where goodscode in (select goodscode from tBOMDetail where productcode = ?) "
+                             "group by goodscode) s on s.goodscode = b.goodscode")
             + tail;
         params = { product, product };
         break;

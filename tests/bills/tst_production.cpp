@@ -109,10 +109,12 @@ private slots:
         QTest::addColumn<double>("m2Qty");
         QTest::addColumn<QString>("m2Price");
         QTest::addColumn<QString>("cost");
-        QTest::newRow("own depot") << int(BomExplode::Stock::OwnDepot) << "" << 10.0 << "1.5" << 4.0 << "3" << "6";
-        QTest::newRow("bill's depot") << int(BomExplode::Stock::InDepot) << "D1" << 3.0 << "2" << 4.0 << "3" << "7";
-        QTest::newRow("depot without stock")
-            << int(BomExplode::Stock::InDepot) << "D9" << 0.0 << "0" << 0.0 << "0" << "0";
+        QTest::newRow("own depot") << int(BomExplode::Stock::OwnDepot) << "" << 10.0 << "1.5" << 4.0 << "3"
+                                   << "6";
+        QTest::newRow("bill's depot") << int(BomExplode::Stock::InDepot) << "D1" << 3.0 << "2" << 4.0 << "3"
+                                      << "7";
+        QTest::newRow("depot without stock") << int(BomExplode::Stock::InDepot) << "D9" << 0.0 << "0" << 0.0 << "0"
+                                             << "0";
         // M1: (10 × 1.5 + 3 × 2) / 13 = 1.6154.
         QTest::newRow("all depots") << int(BomExplode::Stock::AllDepots) << "" << 13.0 << "1.6154" << 4.0 << "3"
                                     << "6.2308";
@@ -305,8 +307,8 @@ private slots:
         QCOMPARE(TdmBill(db()).BillStock(QStringLiteral("P"), QStringLiteral("D1")).qty, 0.0);
 
         QCOMPARE(TdmBill(db()).DeleteBill(code), TdmBill::DeleteResult::Deleted);
-        QCOMPARE(ScalarSql(db(), QStringLiteral("select count(*) from tProductDetail where billcode = ?"), { code })
-                     .toInt(),
+        QCOMPARE(
+            ScalarSql(db(), QStringLiteral("select count(*) from tProductDetail where billcode = ?"), { code }).toInt(),
             0);
     }
 };
