@@ -16,7 +16,7 @@ values ('BOMdetail1', 'depotname', '所在仓库', 1, 4, 80, 0, 0, 1, 0);
 insert into tFieldShow (tablename, field, "name", "show", showid, width, sumfield, dotsize, "readonly", showmoney)
 values ('BOMdetail1', 'number', '单位用量', 1, 5, 70, 0, 1, 1, 0);
 insert into tFieldShow (tablename, field, "name", "show", showid, width, sumfield, dotsize, "readonly", showmoney)
-values ('BOMdetail1', 'neednum', '需要数量', 1, 6, 70, 1, 1, 1, 0);
+values ('BOMdetail1', 'neednum', '需要数量', 1, 6, 70, 0, 1, 1, 0);
 insert into tFieldShow (tablename, field, "name", "show", showid, width, sumfield, dotsize, "readonly", showmoney)
 values ('BOMdetail1', 'depotnum', '库存数量', 1, 7, 70, 0, 1, 1, 0);
 insert into tFieldShow (tablename, field, "name", "show", showid, width, sumfield, dotsize, "readonly", showmoney)
@@ -37,7 +37,7 @@ values ('productdetail', 'depotname', '所在仓库', 1, 4, 80, 0, 0, 1, 0);
 insert into tFieldShow (tablename, field, "name", "show", showid, width, sumfield, dotsize, "readonly", showmoney)
 values ('productdetail', 'number', '单位用量', 1, 5, 70, 0, 1, 1, 0);
 insert into tFieldShow (tablename, field, "name", "show", showid, width, sumfield, dotsize, "readonly", showmoney)
-values ('productdetail', 'neednum', '需要数量', 1, 6, 70, 1, 1, 1, 0);
+values ('productdetail', 'neednum', '需要数量', 1, 6, 70, 0, 1, 1, 0);
 insert into tFieldShow (tablename, field, "name", "show", showid, width, sumfield, dotsize, "readonly", showmoney)
 values ('productdetail', 'depotnum', '库存数量', 1, 7, 70, 0, 1, 1, 0);
 insert into tFieldShow (tablename, field, "name", "show", showid, width, sumfield, dotsize, "readonly", showmoney)

@@ -26,7 +26,7 @@ TFrmBOMDetail::TFrmBOMDetail(
 {
     setObjectName(QStringLiteral("FrmBOMDetail"));
     setWindowTitle(QStringLiteral("产品添加"));
-    resize(760, 520);
+    resize(900, 540);
 
     auto* product = new QGroupBox(QStringLiteral("生产产品信息"), this);
     auto* fields = new QGridLayout(product);

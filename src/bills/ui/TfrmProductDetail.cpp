@@ -14,7 +14,7 @@ TfrmProductDetail::TfrmProductDetail(const Database& db, const QString& productc
 {
     setObjectName(QStringLiteral("frmProductDetail"));
     setWindowTitle(QStringLiteral("原料明细列表"));
-    resize(760, 400);
+    resize(900, 420);
     DBGridEh1 = new DataGrid(this);
     DBGridEh1->setObjectName(QStringLiteral("DBGridEh1"));
     auto* close = new QPushButton(QStringLiteral("退出(&Q)"), this);
