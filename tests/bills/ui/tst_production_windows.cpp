@@ -279,7 +279,7 @@ private slots:
         QCOMPARE(e->bill().materials[1].number, 5.0);
     }
 
-    // Leaving the quantity dialog adds nothing, and the product stays in the picker's list.
+    // Leaving the quantity dialog (F4) adds nothing, and the product stays in the picker's list.
     void cancelAddsNoLine()
     {
         TFrmAddBill* e = productionBill();
@@ -287,7 +287,10 @@ private slots:
         TFrmBOMDetail* d = pick(e, QStringLiteral("Q"), &p);
         QVERIFY(d);
         QCOMPARE(d->grid()->rowCount(), 0); // no bill of materials
-        child<QPushButton>(d, "BtnClose")->click();
+        QApplication::setActiveWindow(d);
+        QVERIFY(QTest::qWaitForWindowActive(d));
+        QTest::keyClick(child<QLineEdit>(d, "EditNumber"), Qt::Key_F4);
+        QVERIFY(!d->isVisible());
         QVERIFY(e->bill().lines.isEmpty());
         QVERIFY(e->bill().materials.isEmpty());
         QVERIFY(p->listedCodes().contains(QStringLiteral("Q")));
