@@ -18,9 +18,12 @@
 #include "app/ui/TFrmSelectDate.h"
 #include "app/ui/WindowHost.h"
 #include "bills/BillValues.h"
+#include "bills/BomExplode.h"
 #include "bills/TdmBillType.h"
 #include "bills/TdmInOut.h"
 #include "bills/TdmSelectGoods.h"
+#include "bills/ui/TFrmBOMDetail.h"
+#include "bills/ui/TfrmProductDetail.h"
 #include "money/TdmPay.h"
 
 #include <QAction>
@@ -138,7 +141,8 @@ void TFrmAddBill::build()
         = act("Save", QStringLiteral("保存单据"), { QKeySequence(Qt::CTRL | Qt::Key_S) }, &TFrmAddBill::SaveExecute);
     QAction* aExcel = act("ExcelBill", QStringLiteral("导出Excel"), {}, &TFrmAddBill::ExcelBillExecute);
     QAction* aPrint = act("PrintBill", QStringLiteral("打印单据"), {}, &TFrmAddBill::PrintBillExecute);
-    QAction* aProduct = act("actShowProductDetail", QStringLiteral("显示产品信息"), {}, [] {});
+    QAction* aProduct
+        = act("actShowProductDetail", QStringLiteral("显示产品信息"), {}, &TFrmAddBill::ShowProductDetailExecute);
     QAction* aClose = act("actClose", QStringLiteral("关闭(&Q)"), {}, &TFrmAddBill::actCloseExecute);
     QAction* aGoods = act("addgoods", QStringLiteral("添加货品"),
         { QKeySequence(Qt::Key_F2), QKeySequence(Qt::CTRL | Qt::Key_T) }, &TFrmAddBill::addgoodsExecute);
@@ -670,10 +674,12 @@ bool TFrmAddBill::AddLineByCode(const QString& goodscode)
         }
     }
     try {
-        const auto line
+        auto line
             = m_dm.LineByCode(goodscode, depot(), m_kind, partner(), m_options.memoryPrice, m_bill.header.billcode);
         if (!line)
             return false;
+        if (m_kind.isProduction())
+            makeProductOfOne(*line);
         m_bill.lines << *line;
     } catch (const DbError& e) {
         prompt().error(this, e.message());
@@ -690,6 +696,7 @@ void TFrmAddBill::AddPickedGoods(const QStringList& goodsCodes)
     if (m_readOnly)
         return;
     const TdmSelectGoods picker(m_db);
+    QList<BillLine> products;
     for (const QString& code : goodsCodes) {
         const bool held = std::any_of(
             m_bill.lines.cbegin(), m_bill.lines.cend(), [&code](const BillLine& l) { return l.goodscode == code; });
@@ -699,16 +706,59 @@ void TFrmAddBill::AddPickedGoods(const QStringList& goodsCodes)
         }
         try {
             if (const auto line
-                = picker.PickLine(code, depot(), m_kind, partner(), m_options.memoryPrice, m_bill.header.billcode))
-                m_bill.lines << *line;
+                = picker.PickLine(code, depot(), m_kind, partner(), m_options.memoryPrice, m_bill.header.billcode)) {
+                if (m_kind.isProduction())
+                    products << *line;
+                else
+                    m_bill.lines << *line;
+            }
         } catch (const DbError& e) {
             prompt().error(this, e.message());
             break;
         }
     }
+    if (!products.isEmpty()) {
+        pickProducts(products);
+        return;
+    }
     DBGridEh1->setCurrentRow(-1);
     refreshGrid();
     DBGridEh1->setCurrentRow(DBGridEh1->rowCount() - 1);
+}
+
+void TFrmAddBill::pickProducts(QList<BillLine> products)
+{
+    if (products.isEmpty() || m_readOnly)
+        return;
+    BillLine line = products.takeFirst();
+    TFrmBOMDetail* dialog = nullptr;
+    try {
+        dialog = new TFrmBOMDetail(m_db, line.goodscode, depot(), m_options.fuchuku, this);
+    } catch (const DbError& e) {
+        prompt().error(this, e.message());
+        return;
+    }
+    QPointer<TFrmAddBill> self(this);
+    QPointer<TFrmBOMDetail> d(dialog);
+    WindowHost::open(dialog, [self, d, line, products](int result) mutable {
+        if (!self)
+            return;
+        // Not accepted: the product is not added.
+        if (result == QDialog::Accepted && d) {
+            BomExplode::MakeProduct(line, d->quantity(), d->materials(), self->m_bill.materials);
+            self->m_bill.lines << line;
+            self->DBGridEh1->setCurrentRow(-1);
+            self->refreshGrid();
+            self->DBGridEh1->setCurrentRow(self->DBGridEh1->rowCount() - 1);
+        }
+        self->pickProducts(products);
+    });
+}
+
+void TFrmAddBill::makeProductOfOne(BillLine& line)
+{
+    const QList<BomExplode::Material> bom = BomExplode(m_db).Materials(line.goodscode, BomExplode::Stock::AllDepots);
+    BomExplode::MakeProduct(line, 1, bom, m_bill.materials);
 }
 
 void TFrmAddBill::onCellEdited(int row, const QString& field)
@@ -758,7 +808,8 @@ void TFrmAddBill::onDepotChanged()
     m_lastDepot = d;
     try {
         for (BillLine& l : m_bill.lines)
-            m_dm.RefreshLine(l, d, m_kind, partner(), m_options.memoryPrice);
+            if (m_dm.RefreshLine(l, d, m_kind, partner(), m_options.memoryPrice) && m_kind.isProduction())
+                makeProductOfOne(l); // its materials are made again, not added a second time
     } catch (const DbError& e) {
         prompt().error(this, e.message());
     }
@@ -848,7 +899,46 @@ void TFrmAddBill::SelectAllExecute()
 
 void TFrmAddBill::InputFromBOMExecute()
 {
-    // Lines from a bill of materials come with production.
+    if (m_readOnly)
+        return;
+    if (BomWindowOpener)
+        BomWindowOpener(this);
+    else // the window is installed with the bill-of-materials commands
+        prompt().inform(this, QStringLiteral("产品配料单窗口尚未安装，暂不能从配料单选择货品。"));
+}
+
+bool TFrmAddBill::AddLinesFromBom(const QString& productcode)
+{
+    if (m_readOnly)
+        return false;
+    QList<BillLine> lines;
+    try {
+        lines = BomExplode::LinesOf(
+            BomExplode(m_db).Materials(productcode, BomExplode::Stock::InDepot, depot()), m_bill.header.billcode);
+    } catch (const DbError& e) {
+        prompt().error(this, e.message());
+        return false;
+    }
+    if (lines.isEmpty())
+        return false;
+    m_bill.lines << lines;
+    DBGridEh1->setCurrentRow(-1);
+    refreshGrid();
+    DBGridEh1->setCurrentRow(DBGridEh1->rowCount() - 1);
+    return true;
+}
+
+void TFrmAddBill::ShowProductDetailExecute()
+{
+    const int row = DBGridEh1->currentRow();
+    if (!m_kind.isProduction() || row < 0 || row >= m_bill.lines.size())
+        return;
+    const BillLine& product = m_bill.lines.at(row);
+    try {
+        WindowHost::open(new TfrmProductDetail(m_db, product.goodscode, product.number, this));
+    } catch (const DbError& e) {
+        prompt().error(this, e.message());
+    }
 }
 
 void TFrmAddBill::StartFromOrder(const BillHeader& order, const QList<BillLine>& lines)

@@ -39,6 +39,9 @@ public:
     // Hooks of windows built elsewhere: the bill list of the kind ("查看单据") and printing.
     inline static std::function<void(TFrmAddBill* editor)> ScanBillOpener;
     inline static std::function<void(TFrmAddBill* editor)> BillPrinter;
+    // The bill-of-materials window opened from the editor (InputFromBOM): double-clicking a
+    // product there calls AddLinesFromBom on the editor; the window stays open.
+    inline static std::function<void(TFrmAddBill* editor)> BomWindowOpener;
 
     bool isNew() const { return m_isNew; }
     const BillKind& kind() const { return m_kind; }
@@ -58,6 +61,10 @@ public:
     // The goods picker's result: one line per goods not on the bill yet, as the picker builds it
     // (quantity 0, the cost by the kind's direction, the stock of the depot).
     void AddPickedGoods(const QStringList& goodsCodes);
+    // Appends one goods line per material of a product (lines from a bill of materials): its
+    // quantity per product as the small number, the stock and cost of the bill's depot, the
+    // quantity left for the operator. False when nothing was added.
+    bool AddLinesFromBom(const QString& productcode);
     // True when the bill shown differs from what was loaded, saved or started.
     bool hasUnsavedChanges() const;
     // False while the bill is audited: its lines and header take no edits.
@@ -81,6 +88,8 @@ public slots:
     void delgoodsExecute();
     void SelectAllExecute();
     void InputFromBOMExecute();
+    // "显示产品信息": the materials of the current product line.
+    void ShowProductDetailExecute();
     void SelectCustExecute();
     void SelectDepartExecute();
     void SelectDepotExecute();
@@ -114,6 +123,12 @@ private:
     void onCellEdited(int row, const QString& field);
     void onDepotChanged();
     void onBarCode();
+    // Production: asks how many of the first product to make (the quantity dialog), appends it
+    // with its materials when accepted and goes on with the rest.
+    void pickProducts(QList<BillLine> products);
+    // Production: `line` (quantity 1, added by code or refreshed for a depot) with the product
+    // cost and materials of its bill of materials as the bills' stock values them.
+    void makeProductOfOne(BillLine& line);
     void saveFormSize();
     void setEditingAllowed(bool on);
     QString stateKey() const;

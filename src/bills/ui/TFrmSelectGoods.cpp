@@ -165,7 +165,8 @@ bool TFrmSelectGoods::pickRow(int row)
     }
     if (m_caller.picked)
         m_caller.picked({ code });
-    return true;
+    // A product whose quantity was not confirmed is not on the bill: it stays in the list.
+    return !m_caller.holds || m_caller.holds(code);
 }
 
 void TFrmSelectGoods::Button2Click()
