@@ -83,7 +83,8 @@ struct Category {
 const Category kGoodsTree[] = {
     { "01", "原材料", -1 },
     { "0101", "五金配件", 0, "不锈钢 镀锌 高强度 加厚 精密 标准", "螺丝 螺母 垫片 轴承 齿轮 弹簧 支架 铝型材 钢板" },
-    { "0102", "电子元件", 0, "贴片 插件 精密 工业级 耐高温 标准", "电阻 电容 二极管 三极管 芯片 继电器 开关 插头 线缆" },
+    { "0102", "电子元件", 0, "贴片 插件 精密 工业级 耐高温 标准",
+        "电阻 电容 二极管 三极管 芯片 继电器 开关 插头 线缆" },
     { "0103", "包装材料", 0, "加厚 环保 防潮 彩印 白色 标准", "纸箱 泡沫垫 封箱胶带 塑料袋 说明书 标签" },
     { "02", "半成品", -1 },
     { "0201", "组件", 1, "标准 加强 节能 静音 大功率 小型", "电机组件 控制板 传动总成 外壳组件 线束 加热模块" },
@@ -194,15 +195,15 @@ private:
     QList<QPair<QString, Money>> m_openSales, m_openPurchases; // recent bills to invoice
 
     // Rows waiting for the next flush.
-    QList<Row> m_billRows, m_lineRows, m_materialRows, m_payRows, m_payLineRows, m_costRows, m_invoiceRows,
-        m_cashRows;
+    QList<Row> m_billRows, m_lineRows, m_materialRows, m_payRows, m_payLineRows, m_costRows, m_invoiceRows, m_cashRows;
     QStringList m_pendingBills;
 };
 
 void Generator::check() const
 {
     if (m_o.bills < 0 || m_o.goods < 10 || m_o.partners < 2 || m_o.years < 1 || m_o.years > 50)
-        throw DbError(QStringLiteral("演示数据的参数不合理：单据数不能为负，货品至少10个，往来单位至少2个，年数在1到50之间。"));
+        throw DbError(
+            QStringLiteral("演示数据的参数不合理：单据数不能为负，货品至少10个，往来单位至少2个，年数在1到50之间。"));
     // Numbers carry a four-digit sequence a day and kind.
     if (double(m_o.bills) / (365.0 * m_o.years) > 2000)
         throw DbError(QStringLiteral("演示数据的单据太多：每天每种单据不能超过9999张，请增加年数。"));
@@ -256,7 +257,8 @@ void Generator::masterData()
         tree << Row { QStringLiteral("goods"), t(c.code), t(c.name) };
     for (const Category& c : kCustTree)
         tree << Row { QStringLiteral("cust"), t(c.code), t(c.name) };
-    InsertRows(m_db, QStringLiteral("tTree"), { QStringLiteral("\"type\""), QStringLiteral("code"), QStringLiteral("\"name\"") },
+    InsertRows(m_db, QStringLiteral("tTree"),
+        { QStringLiteral("\"type\""), QStringLiteral("code"), QStringLiteral("\"name\"") },
         { QStringLiteral("text"), QStringLiteral("text"), QStringLiteral("text") }, tree);
 
     // Goods: three in five raw materials, one in ten semi-finished, the rest finished; the first
@@ -292,22 +294,25 @@ void Generator::masterData()
         g.outprice = g.inprice.times(1.25 + 0.4 * unit()).round(2);
         const QString unitName = kind == 0 ? any(kUnits) : QStringLiteral("台");
         const double conversion = QList<double> { 10, 12, 20, 50 }.at(pick(4));
-        goods << Row { g.code, g.name, spec, QStringLiteral("69%1").arg(10000000000LL + i), unitName,
-            any(kBigUnits), conversion, PinyinInitials(g.name), t(cat->name), t(cat->code),
-            kind == 0 ? kRaw : kind == 1 ? kSemi : kFinished, 5000.0, 10.0, g.inprice.toVariant(),
-            g.outprice.toVariant(), g.inprice.times(1.3).toVariant(), g.inprice.toVariant(),
-            g.outprice.times(0.95).toVariant(), g.outprice.times(0.9).toVariant(), QString(), kMaker, kMaker };
+        goods << Row { g.code, g.name, spec, QStringLiteral("69%1").arg(10000000000LL + i), unitName, any(kBigUnits),
+            conversion, PinyinInitials(g.name), t(cat->name), t(cat->code),
+            kind == 0       ? kRaw
+                : kind == 1 ? kSemi
+                            : kFinished,
+            5000.0, 10.0, g.inprice.toVariant(), g.outprice.toVariant(), g.inprice.times(1.3).toVariant(),
+            g.inprice.toVariant(), g.outprice.times(0.95).toVariant(), g.outprice.times(0.9).toVariant(), QString(),
+            kMaker, kMaker };
         m_byKind[kind] << int(m_goods.size());
         m_goods << g;
     }
     InsertRows(m_db, QStringLiteral("tGoods"),
         { QStringLiteral("goodscode"), QStringLiteral("goodsname"), QStringLiteral("goodsunit"),
             QStringLiteral("barcode"), QStringLiteral("units"), QStringLiteral("bigunits"),
-            QStringLiteral("conversion"), QStringLiteral("py"), QStringLiteral("goodstype"),
-            QStringLiteral("typecode"), QStringLiteral("goodscategory"), QStringLiteral("depotup"),
-            QStringLiteral("depotdown"), QStringLiteral("inprice"), QStringLiteral("outprice"),
-            QStringLiteral("inpricelimit"), QStringLiteral("outpricelimit"), QStringLiteral("price1"),
-            QStringLiteral("price2"), QStringLiteral("\"memo\""), QStringLiteral("maker"), QStringLiteral("editor") },
+            QStringLiteral("conversion"), QStringLiteral("py"), QStringLiteral("goodstype"), QStringLiteral("typecode"),
+            QStringLiteral("goodscategory"), QStringLiteral("depotup"), QStringLiteral("depotdown"),
+            QStringLiteral("inprice"), QStringLiteral("outprice"), QStringLiteral("inpricelimit"),
+            QStringLiteral("outpricelimit"), QStringLiteral("price1"), QStringLiteral("price2"),
+            QStringLiteral("\"memo\""), QStringLiteral("maker"), QStringLiteral("editor") },
         { QStringLiteral("text"), QStringLiteral("text"), QStringLiteral("text"), QStringLiteral("text"),
             QStringLiteral("text"), QStringLiteral("text"), QStringLiteral("float8"), QStringLiteral("text"),
             QStringLiteral("text"), QStringLiteral("text"), QStringLiteral("text"), QStringLiteral("float8"),
@@ -345,7 +350,8 @@ void Generator::masterData()
         }
     }
     InsertRows(m_db, QStringLiteral("tBOM"),
-        { QStringLiteral("goodscode"), QStringLiteral("goodsname"), QStringLiteral("goodsunit"), QStringLiteral("units") },
+        { QStringLiteral("goodscode"), QStringLiteral("goodsname"), QStringLiteral("goodsunit"),
+            QStringLiteral("units") },
         { QStringLiteral("text"), QStringLiteral("text"), QStringLiteral("text"), QStringLiteral("text") }, bom);
     InsertRows(m_db, QStringLiteral("tBOMDetail"),
         { QStringLiteral("productcode"), QStringLiteral("goodscode"), QStringLiteral("\"number\""),
@@ -367,7 +373,9 @@ void Generator::masterData()
                 cats << &c;
         const Category* cat = cats.at(pick(int(cats.size())));
         const Money opening = chance(0.3) ? amount(1000, 50000) : Money();
-        partners << Row { QStringLiteral("%1%2").arg(customer ? QStringLiteral("KH") : QStringLiteral("GY")).arg(i + 1, 4, 10, QLatin1Char('0')),
+        partners << Row { QStringLiteral("%1%2")
+                              .arg(customer ? QStringLiteral("KH") : QStringLiteral("GY"))
+                              .arg(i + 1, 4, 10, QLatin1Char('0')),
             name, any(kZones), PinyinInitials(name), t(cat->name), t(cat->code),
             QStringLiteral("0%1-%2").arg(10 + pick(90)).arg(60000000 + pick(30000000)),
             QStringLiteral("13%1").arg(100000000 + pick(900000000)), any(kSurnames) + any(kGivenNames),
@@ -400,8 +408,7 @@ void Generator::masterData()
     ExecSql(m_db,
         QStringLiteral("update tSoftInfo set defaultdepot = ?, defaultmeterialdepot = ?, defaultdepart = ?, "
                        "defaultsupply = ?, defaultcust = ?"),
-        { kMainDepot, kPartsDepot, kDepartments[2], m_partners[m_suppliers[0]].name,
-            m_partners[m_customers[0]].name });
+        { kMainDepot, kPartsDepot, kDepartments[2], m_partners[m_suppliers[0]].name, m_partners[m_customers[0]].name });
     ExecSql(m_db, QStringLiteral("update tCompany set company = ?, contact = ?, tel = ?"),
         { QStringLiteral("华信电器制造有限公司"), m_employees[0], QStringLiteral("0571-88886666") });
 }
@@ -476,7 +483,7 @@ bool Generator::makeBill(const QDate& day, const KindShare& kind)
         const Goods& goods = m_goods[g];
         double qty = double(1 + pick(production ? 60 : goods.kind == 0 ? 100 : 20));
         Money price = sale ? goods.outprice.times(0.9 + 0.2 * unit()).round(2)
-                                                                      : goods.inprice.times(0.9 + 0.2 * unit()).round(2);
+                           : goods.inprice.times(0.9 + 0.2 * unit()).round(2);
         QList<Row> materials;
         if (production) {
             const QList<BomLine> bom = m_boms.value(g);
@@ -493,8 +500,8 @@ bool Generator::makeBill(const QDate& day, const KindShare& kind)
             for (const BomLine& l : bom) {
                 const Goods& m = m_goods[l.goods];
                 cost += m.inprice.times(l.base);
-                materials << Row { code, goods.code, m.code, m.inprice.toVariant(), l.base * qty, 1.0, QString(),
-                    0.0, kPartsDepot, l.base, stock(kPartsDepot, l.goods) };
+                materials << Row { code, goods.code, m.code, m.inprice.toVariant(), l.base * qty, 1.0, QString(), 0.0,
+                    kPartsDepot, l.base, stock(kPartsDepot, l.goods) };
                 stock(kPartsDepot, l.goods) -= l.base * qty;
             }
             price = cost;
@@ -534,8 +541,8 @@ bool Generator::makeBill(const QDate& day, const KindShare& kind)
         return false;
     }
     m_result.lines += lines;
-    m_billRows << Row { code, day, cust, depot, kMaker, employee(),
-        chance(0.1) ? QStringLiteral("加急") : QString(), name, kind.sign, QString(), 0 };
+    m_billRows << Row { code, day, cust, depot, kMaker, employee(), chance(0.1) ? QStringLiteral("加急") : QString(),
+        name, kind.sign, QString(), 0 };
     m_pendingBills << code;
     ++m_result.bills;
 
@@ -620,16 +627,16 @@ void Generator::flush()
     const QString date = QStringLiteral("date");
     InsertRows(m_db, QStringLiteral("tBill"),
         { QStringLiteral("billcode"), QStringLiteral("adddate"), QStringLiteral("custname"),
-            QStringLiteral("depotname"), QStringLiteral("maker"), QStringLiteral("\"user\""), QStringLiteral("\"memo\""),
-            QStringLiteral("billtype"), QStringLiteral("\"sign\""), QStringLiteral("relationbill"),
-            QStringLiteral("\"check\"") },
+            QStringLiteral("depotname"), QStringLiteral("maker"), QStringLiteral("\"user\""),
+            QStringLiteral("\"memo\""), QStringLiteral("billtype"), QStringLiteral("\"sign\""),
+            QStringLiteral("relationbill"), QStringLiteral("\"check\"") },
         { text, date, text, text, text, text, text, text, QStringLiteral("int"), text, QStringLiteral("int") },
         m_billRows);
     InsertRows(m_db, QStringLiteral("tBillDetail"),
-        { QStringLiteral("billcode"), QStringLiteral("goodscode"), QStringLiteral("price"), QStringLiteral("\"number\""),
-            QStringLiteral("discount"), QStringLiteral("\"money\""), QStringLiteral("smallnumber"),
-            QStringLiteral("bignumber"), QStringLiteral("detailnote"), QStringLiteral("inprice"),
-            QStringLiteral("depotnum") },
+        { QStringLiteral("billcode"), QStringLiteral("goodscode"), QStringLiteral("price"),
+            QStringLiteral("\"number\""), QStringLiteral("discount"), QStringLiteral("\"money\""),
+            QStringLiteral("smallnumber"), QStringLiteral("bignumber"), QStringLiteral("detailnote"),
+            QStringLiteral("inprice"), QStringLiteral("depotnum") },
         { text, text, numeric, real, real, numeric, real, real, text, numeric, real }, m_lineRows);
     InsertRows(m_db, QStringLiteral("tProductDetail"),
         { QStringLiteral("billcode"), QStringLiteral("productcode"), QStringLiteral("goodscode"),
@@ -658,8 +665,8 @@ void Generator::flush()
     InsertRows(m_db, QStringLiteral("tOtherCash"),
         { QStringLiteral("cashcode"), QStringLiteral("oldbill"), QStringLiteral("adddate"),
             QStringLiteral("othercashname"), QStringLiteral("othercashtype"), QStringLiteral("account"),
-            QStringLiteral("cashtype"), QStringLiteral("\"money\""), QStringLiteral("\"user\""), QStringLiteral("\"memo\""),
-            QStringLiteral("\"sign\"") },
+            QStringLiteral("cashtype"), QStringLiteral("\"money\""), QStringLiteral("\"user\""),
+            QStringLiteral("\"memo\""), QStringLiteral("\"sign\"") },
         { text, text, date, text, text, text, text, numeric, text, text, QStringLiteral("int") }, m_cashRows);
 
     // Audited in the order a stock repair takes them: date, then number.

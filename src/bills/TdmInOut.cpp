@@ -140,8 +140,7 @@ public:
         if (const auto it = m_peeked.constFind(k); it != m_peeked.constEnd())
             return *it;
         if (!m_peek)
-            m_peek.emplace(
-                m_db, QStringLiteral("select price from tDepot where depotname = ? and goodscode = ?"));
+            m_peek.emplace(m_db, QStringLiteral("select price from tDepot where depotname = ? and goodscode = ?"));
         QSqlQuery& q = m_peek->run({ text(depot), text(goods) });
         const Money price = q.next() ? Money(q.value(0)) : Money();
         m_peeked.insert(k, price);
@@ -554,8 +553,8 @@ bool TdmInOut::auditChunk(const QStringList& codes, BatchResult& result) const
                          + where + QStringLiteral(" order by id"),
                      params);
                  q.next();)
-                lines[q.value(0).toString()] << StockLine { q.value(1).toLongLong(),
-                    q.value(2).toString().trimmed(), Money(q.value(3)), dbl(q.value(4)), Money(q.value(5)), QString() };
+                lines[q.value(0).toString()] << StockLine { q.value(1).toLongLong(), q.value(2).toString().trimmed(),
+                    Money(q.value(3)), dbl(q.value(4)), Money(q.value(5)), QString() };
         }
         for (auto it = heads.cbegin(); it != heads.cend(); ++it)
             if (it->kind == kProduction)
@@ -620,7 +619,8 @@ bool TdmInOut::auditChunk(const QStringList& codes, BatchResult& result) const
                     }
                     billCosts << QVariantList { l.id, l.inprice.toVariant() };
                     if (h->sign != 0)
-                        posting.post(JournalRow { 0, code, l.goodscode, l.number, l.price, l.inprice, h->depot, h->sign });
+                        posting.post(
+                            JournalRow { 0, code, l.goodscode, l.number, l.price, l.inprice, h->depot, h->sign });
                 }
                 if (h->sign != 0) {
                     for (const StockLine& m : materials.value(code))

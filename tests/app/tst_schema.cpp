@@ -239,10 +239,10 @@ private slots:
             << "tMemoryPrice" << memory << QVariantList { "采购入库", "甲", "G001", 1 }
             << QVariantList { "采购退货", "甲", "G001", 2 } << false;
         const QString bom = "insert into tBOMDetail (productcode, goodscode, \"number\") values (?, ?, ?)";
-        QTest::newRow("material of a product") << "tBOMDetail" << bom << QVariantList { "P1", "M1", 1 }
-                                               << QVariantList { "P1", "M1", 2 } << true;
-        QTest::newRow("same material, other product") << "tBOMDetail" << bom << QVariantList { "P1", "M1", 1 }
-                                                      << QVariantList { "P2", "M1", 2 } << false;
+        QTest::newRow("material of a product")
+            << "tBOMDetail" << bom << QVariantList { "P1", "M1", 1 } << QVariantList { "P1", "M1", 2 } << true;
+        QTest::newRow("same material, other product")
+            << "tBOMDetail" << bom << QVariantList { "P1", "M1", 1 } << QVariantList { "P2", "M1", 2 } << false;
         QTest::newRow("account name repeats") << "tAccount"
                                               << "insert into tAccount (\"name\", startmoney) values (?, ?)"
                                               << QVariantList { "现金", 1 } << QVariantList { "现金", 2 } << false;

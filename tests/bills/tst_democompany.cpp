@@ -44,7 +44,8 @@ class TestDemoCompany : public QObject {
             QStringLiteral("select count(*), min(custname), sum(startmoneys), sum(startmoneyf) from tCustom"),
             QStringLiteral("select count(*), min(billcode), max(billcode), min(adddate), count(distinct billtype) "
                            "from tBill"),
-            QStringLiteral("select count(*), sum(\"number\"), sum(\"money\"), sum(inprice * \"number\") from tBillDetail"),
+            QStringLiteral(
+                "select count(*), sum(\"number\"), sum(\"money\"), sum(inprice * \"number\") from tBillDetail"),
             QStringLiteral("select count(*), sum(\"number\"), sum(price) from tProductDetail"),
             QStringLiteral("select count(*), sum(qty), sum(price) from tDepot"),
             QStringLiteral("select count(*), sum(qty * flag) from tInOut"),
@@ -130,8 +131,9 @@ private slots:
             QVERIFY2(count(QStringLiteral("select count(*) from %1").arg(QLatin1String(table))) > 0, table);
         // Production takes its materials from the bill of materials of each product made.
         QVERIFY(count(QStringLiteral("select count(*) from tProductDetail")) > 0);
-        QCOMPARE(count(QStringLiteral("select count(*) from tProductDetail p where not exists (select 1 from "
-                                      "tBOMDetail m where m.productcode = p.productcode and m.goodscode = p.goodscode)")),
+        QCOMPARE(
+            count(QStringLiteral("select count(*) from tProductDetail p where not exists (select 1 from "
+                                 "tBOMDetail m where m.productcode = p.productcode and m.goodscode = p.goodscode)")),
             0);
         // Names and codes as the operator sees them: Chinese names with their initials, partners
         // on both sides, documents that name only records that exist.
@@ -237,16 +239,17 @@ private slots:
         QVERIFY2(said.contains(QStringLiteral("60 bills")), qPrintable(said));
         QCOMPARE(count(target.db(), QStringLiteral("select count(*) from tBill where \"check\" = 1")), 60);
 
-        p.start(demoProgram(), { QStringLiteral("--bills"), QStringLiteral("60"), QStringLiteral("--home"),
-                                   target.programFolder() });
+        p.start(demoProgram(),
+            { QStringLiteral("--bills"), QStringLiteral("60"), QStringLiteral("--home"), target.programFolder() });
         QVERIFY(p.waitForFinished(120000));
         QCOMPARE(p.exitCode(), 1);
         QVERIFY(QString::fromUtf8(p.readAllStandardError()).contains(QStringLiteral("空数据库")));
         QCOMPARE(count(target.db(), QStringLiteral("select count(*) from tBill")), 60);
 
-        for (const QStringList& args : { QStringList { QStringLiteral("--bills"), QStringLiteral("x"), QStringLiteral("a.db") },
-                 QStringList { QStringLiteral("--bills"), QStringLiteral("5") },
-                 QStringList { QStringLiteral("--frobnicate"), QStringLiteral("a.db") } }) {
+        for (const QStringList& args :
+            { QStringList { QStringLiteral("--bills"), QStringLiteral("x"), QStringLiteral("a.db") },
+                QStringList { QStringLiteral("--bills"), QStringLiteral("5") },
+                QStringList { QStringLiteral("--frobnicate"), QStringLiteral("a.db") } }) {
             p.start(demoProgram(), args);
             QVERIFY(p.waitForFinished(30000));
             QCOMPARE(p.exitCode(), 2);

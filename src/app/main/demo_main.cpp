@@ -42,8 +42,8 @@ int main(int argc, char* argv[])
     p.addOption({ QStringLiteral("bills"), QStringLiteral("Stock bills to make (all kinds)."), QStringLiteral("N") });
     p.addOption({ QStringLiteral("goods"), QStringLiteral("Goods records."), QStringLiteral("G") });
     p.addOption({ QStringLiteral("partners"), QStringLiteral("Customers and suppliers."), QStringLiteral("P") });
-    p.addOption({ QStringLiteral("years"), QStringLiteral("Years the bills spread over, ending today."),
-        QStringLiteral("Y") });
+    p.addOption(
+        { QStringLiteral("years"), QStringLiteral("Years the bills spread over, ending today."), QStringLiteral("Y") });
     p.addOption({ QStringLiteral("seed"), QStringLiteral("Seed of the random choices."), QStringLiteral("S") });
     p.addOption({ QStringLiteral("home"), QStringLiteral("Program folder whose Config.ini names the database."),
         QStringLiteral("DIR") });
@@ -59,9 +59,11 @@ int main(int argc, char* argv[])
     DemoOptions o;
     QString problem;
     int seed = int(o.seed);
-    if (!readCount(p, QStringLiteral("bills"), o.bills, problem) || !readCount(p, QStringLiteral("goods"), o.goods, problem)
+    if (!readCount(p, QStringLiteral("bills"), o.bills, problem)
+        || !readCount(p, QStringLiteral("goods"), o.goods, problem)
         || !readCount(p, QStringLiteral("partners"), o.partners, problem)
-        || !readCount(p, QStringLiteral("years"), o.years, problem) || !readCount(p, QStringLiteral("seed"), seed, problem)) {
+        || !readCount(p, QStringLiteral("years"), o.years, problem)
+        || !readCount(p, QStringLiteral("seed"), seed, problem)) {
         err << problem << Qt::endl;
         return 2;
     }
@@ -69,8 +71,7 @@ int main(int argc, char* argv[])
     const QStringList files = p.positionalArguments();
     const bool home = p.isSet(QStringLiteral("home"));
     if (home == (files.size() == 1) || files.size() > 1) {
-        err << "usage: qozt-demo --bills N --goods G --partners P [--years Y] [--seed S] FILE | --home DIR"
-            << Qt::endl;
+        err << "usage: qozt-demo --bills N --goods G --partners P [--years Y] [--seed S] FILE | --home DIR" << Qt::endl;
         return 2;
     }
     int lastPercent = -1;

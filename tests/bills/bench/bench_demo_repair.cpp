@@ -37,8 +37,8 @@ double cpuSeconds()
 QStringList stock(const Database& db)
 {
     QStringList out;
-    for (QSqlQuery q = OpenSql(db,
-             QStringLiteral("select depotname, goodscode, qty, price from tDepot order by depotname, goodscode"));
+    for (QSqlQuery q = OpenSql(
+             db, QStringLiteral("select depotname, goodscode, qty, price from tDepot order by depotname, goodscode"));
          q.next();)
         out << q.value(0).toString() + u'/' + q.value(1).toString() + u' ' + QString::number(q.value(2).toDouble())
                 + u'@' + Money(q.value(3)).toString(4);

@@ -14,6 +14,7 @@
 #include "bills/TdmInOut.h"
 #include "bills/ui/MaterialGrid.h"
 #include "bills/ui/TFrmAddBill.h"
+#include "bills/ui/TFrmBOM.h"
 #include "bills/ui/TFrmBOMDetail.h"
 #include "bills/ui/TFrmSelectGoods.h"
 #include "bills/ui/TfrmProductDetail.h"
@@ -169,7 +170,6 @@ private slots:
     {
         QVERIFY2(m_p->unexpected.isEmpty(), qPrintable(m_p->unexpected.join(u'\n')));
         QCOMPARE(m_p->pendingAnswers(), 0);
-        TFrmAddBill::BomWindowOpener = nullptr;
         closeAll();
         m_p.reset();
         Session::current().config = nullptr;
@@ -342,13 +342,19 @@ private slots:
         auto* e = opened<TFrmAddBill>([] { CommandRegistry::run(QStringLiteral("AddOutBill"), nullptr); });
         QVERIFY(e);
         child<QComboBox>(e, "ComboDepot")->setCurrentText(QStringLiteral("总仓"));
-        QPointer<TFrmAddBill> asked;
-        TFrmAddBill::BomWindowOpener = [&asked](TFrmAddBill* editor) { asked = editor; };
         QApplication::setActiveWindow(e);
         QVERIFY(QTest::qWaitForWindowActive(e));
-        QTest::keyClick(e->grid(), Qt::Key_B, Qt::ControlModifier);
-        QCOMPARE(asked.data(), e);
-        QVERIFY(e->AddLinesFromBom(QStringLiteral("P")));
+        auto* bom = opened<TFrmBOM>([e] { QTest::keyClick(e->grid(), Qt::Key_B, Qt::ControlModifier); });
+        QVERIFY(bom);
+        QPointer<TFrmBOM> alive(bom);
+        int row = -1;
+        for (int r = 0; r < bom->grid()->rowCount(); ++r)
+            if (bom->grid()->value(r, QStringLiteral("goodscode")).toString() == QLatin1String("P"))
+                row = r;
+        QVERIFY(row >= 0);
+        bom->grid()->setCurrentRow(row);
+        emit bom->grid()->rowDoubleClicked(row);
+        QVERIFY(alive); // the window stays for the next product
         QCOMPARE(lineCodes(e), (QStringList { "M1", "M2" }));
         const BillLine& m1 = e->bill().lines[0];
         QCOMPARE(m1.smallnumber, 2.0);
@@ -356,6 +362,7 @@ private slots:
         QCOMPARE(m1.price, Money(2)); // M1 in 总仓, not its own 分仓
         QCOMPARE(m1.depotnum, 3.0);
         QCOMPARE(e->grid()->rowCount(), 2);
+        delete bom;
         QVERIFY(!e->AddLinesFromBom(QStringLiteral("Q")));
         QCOMPARE(e->bill().lines.size(), 2);
     }
