@@ -13,6 +13,7 @@ void RegisterPrintCommands();
 void RegisterMaintenanceCommands();
 void RegisterStockCommands();
 void RegisterReportCommands();
+void RegisterBalanceCommands();
 
 void RegisterAllCommands()
 {
@@ -28,4 +29,5 @@ void RegisterAllCommands()
     RegisterMaintenanceCommands();
     RegisterStockCommands();
     RegisterReportCommands();
+    RegisterBalanceCommands();
 }
