@@ -11,24 +11,41 @@
 #include <QElapsedTimer>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 
 namespace {
-// The machine is shared: the best of several runs is the figure least disturbed by others.
+// The machine is shared: the best of several runs is the figure least disturbed by others. On a
+// loaded machine wall time stretches a long query more than a short one, so the process's CPU time
+// is given too: on SQLite it is the whole work of the query (on PostgreSQL only the client's share).
 constexpr int kRuns = 7;
 
-
-// The best time of `kRuns` runs in ms; `rows` receives the rows the last run read.
-double timed(const std::function<int()>& f, int* rows)
+double cpuMs()
 {
-    QList<double> times;
+    timespec ts {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
+struct Timing {
+    double wall = 0;
+    double cpu = 0;
+};
+
+
+// The best wall and CPU times of `kRuns` runs in ms; `rows` receives the rows the last run read.
+Timing timed(const std::function<int()>& f, int* rows)
+{
+    QList<double> wall, cpu;
     for (int i = 0; i < kRuns; ++i) {
         QElapsedTimer t;
+        const double c = cpuMs();
         t.start();
         *rows = f();
-        times << double(t.nsecsElapsed()) / 1e6;
+        wall << double(t.nsecsElapsed()) / 1e6;
+        cpu << cpuMs() - c;
     }
-    return *std::min_element(times.begin(), times.end());
+    return { *std::min_element(wall.begin(), wall.end()), *std::min_element(cpu.begin(), cpu.end()) };
 }
 
 int readAll(QSqlQuery q)
@@ -45,8 +62,8 @@ struct Line {
     QString database;
     QString what;
     int rows = 0;
-    double ms = 0;
-    double bareMs = 0;
+    Timing report;
+    Timing bare;
 };
 
 QList<Line> measure(int bills)
@@ -75,11 +92,11 @@ QList<Line> measure(int bills)
         const QString md = QString::fromLatin1(mode);
         const CustCashFilter f { md, from, to, QString(), QString() };
         const TdmRCustCash report(db);
-        const double ms = timed([&] { return readAll(report.openBalances(f)); }, &rows);
+        const Timing ms = timed([&] { return readAll(report.openBalances(f)); }, &rows);
         const bool sk = md == QLatin1String("SK");
         const QVariantList kinds = sk ? QVariantList { QStringLiteral("销售出库"), QStringLiteral("销售退货") }
                                       : QVariantList { QStringLiteral("采购入库"), QStringLiteral("采购退货") };
-        const double bare = timed(
+        const Timing bare = timed(
             [&] {
                 int n = readAll(OpenSql(db,
                     QStringLiteral("select sum(d.\"money\"), count(*) from tBill b join tBillDetail d on "
@@ -105,8 +122,8 @@ QList<Line> measure(int bills)
                                 .toString();
     const AccountFilter f { QDate(1900, 1, 1), to, account };
     const TdmRAccount report(db);
-    const double ledger = timed([&] { return readAll(report.openLedger(f)); }, &rows);
-    const double bareLedger = timed(
+    const Timing ledger = timed([&] { return readAll(report.openLedger(f)); }, &rows);
+    const Timing bareLedger = timed(
         [&] {
             return readAll(OpenSql(db,
                 QStringLiteral("select adddate, billtype, paymoney, \"sign\", cashtype, \"memo\", \"user\" from vCash "
@@ -114,9 +131,10 @@ QList<Line> measure(int bills)
                 { account, to }));
         },
         &bareRows);
-    out << Line { kind, QStringLiteral("ledger of %1").arg(account), rows, ledger, bareLedger };
-    const double summary = timed([&] { return readAll(report.openSummary({ from, to, QString() })); }, &rows);
-    const double bareSummary = timed(
+    std::fprintf(stderr, "  busiest account: %s\n", qPrintable(account));
+    out << Line { kind, QStringLiteral("ledger, busiest account"), rows, ledger, bareLedger };
+    const Timing summary = timed([&] { return readAll(report.openSummary({ from, to, QString() })); }, &rows);
+    const Timing bareSummary = timed(
         [&] {
             return readAll(OpenSql(
                 db, QStringLiteral("select sum(paymoney * \"sign\"), count(*) from vCash where adddate <= ?"), { to }));
@@ -145,9 +163,11 @@ int main(int argc, char** argv)
         return 1;
     }
     std::printf("partner balances and account report, %d bills, best of %d runs\n", bills, kRuns);
-    std::printf("%-11s %-34s %8s %10s %10s %6s\n", "database", "report", "rows", "ms", "bare ms", "ratio");
+    std::printf("%-11s %-30s %6s | %9s %9s %6s | %9s %9s %6s\n", "database", "report", "rows", "wall ms", "bare",
+        "ratio", "cpu ms", "bare", "ratio");
     for (const Line& l : std::as_const(lines))
-        std::printf("%-11s %-34s %8d %10.1f %10.1f %6.2f\n", qPrintable(l.database), qPrintable(l.what), l.rows, l.ms,
-            l.bareMs, l.ms / l.bareMs);
+        std::printf("%-11s %-30s %6d | %9.1f %9.1f %6.2f | %9.1f %9.1f %6.2f\n", qPrintable(l.database),
+            qPrintable(l.what), l.rows, l.report.wall, l.bare.wall, l.report.wall / l.bare.wall, l.report.cpu,
+            l.bare.cpu, l.report.cpu / l.bare.cpu);
     return 0;
 }
