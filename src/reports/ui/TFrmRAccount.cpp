@@ -1,6 +1,7 @@
 #include "reports/ui/TFrmRAccount.h"
 
 #include "app/DbError.h"
+#include "app/LayoutSeed.h"
 #include "app/ui/CommandTarget.h"
 #include "app/ui/DataGrid.h"
 #include "app/ui/FilterBar.h"
@@ -36,6 +37,12 @@ TFrmRAccount::TFrmRAccount(const Database& db, QWidget* parent)
         "RadioGroup1", QString(), { { "RadioSum", QStringLiteral("汇总") }, { "RadioDetail", QStringLiteral("明细") } });
     connect(m_view, &QButtonGroup::buttonClicked, this, [this] { ViewChanged(); });
     setExportMessages(GridExport::NoDataMessages::Report);
+    try {
+        AddMissingLayout(db, QStringLiteral("raccount"));
+        AddMissingLayout(db, QStringLiteral("accountdetail"));
+    } catch (const DbError& e) {
+        Prompter::instance().error(this, e.message());
+    }
     listenTo({ CommandTarget::Payment, CommandTarget::Account, QStringLiteral("tOtherCash") });
     start();
 

@@ -1,8 +1,10 @@
 #include "reports/ui/TFrmRCustCashCount.h"
 
+#include "app/LayoutSeed.h"
 #include "app/ui/CommandTarget.h"
 #include "app/ui/DataGrid.h"
 #include "app/ui/FilterBar.h"
+#include "app/ui/Prompter.h"
 
 namespace {
 QString modeOf(const QString& mode)
@@ -37,6 +39,11 @@ TFrmRCustCashCount::TFrmRCustCashCount(const Database& db, const QString& balanc
     // The title markers change; the rows keep the order of the partners' names.
     grid()->setSortOnTitleClick(false);
     setExportMessages(GridExport::NoDataMessages::Report);
+    try {
+        AddMissingLayout(db, TdmRCustCash::layoutKey(m_mode));
+    } catch (const DbError& e) {
+        Prompter::instance().error(this, e.message());
+    }
     listenTo({ CommandTarget::Payment, CommandTarget::Bill, CommandTarget::Cost, QStringLiteral("tCustom") });
     start();
 }

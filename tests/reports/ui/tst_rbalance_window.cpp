@@ -200,9 +200,12 @@ private slots:
 
     void payables()
     {
+        // A database made before the layout was delivered gets it on opening the window.
+        ExecSql(db(), QStringLiteral("delete from tFieldShow where tablename = 'fkcashcount'"));
         auto* w = run<TFrmRCustCashCount>(QStringLiteral("RCustCashCountFK"));
         QVERIFY(w);
         QCOMPARE(w->windowTitle(), QStringLiteral("应付账款汇总"));
+        QCOMPARE(w->grid()->column(w->grid()->columnIndex(QStringLiteral("wpay"))).title, QStringLiteral("应付余额"));
         QCOMPARE(rows(w->grid(), balanceFields()),
             (QStringList { "供应商丙 80.00 0.00 200.00 120.00 280.00 120.00 160.00",
                 "客户乙 0.00 0.00 0.00 0.00 0.00 0.00 0.00", "客户甲 0.00 0.00 0.00 0.00 0.00 0.00 0.00" }));
