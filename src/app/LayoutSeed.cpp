@@ -9,7 +9,8 @@ namespace {
 QStringList seedRows(const QString& layout)
 {
     static const QStringList statements = Schema::SplitStatements(Schema::SeedScript());
-    static const QRegularExpression insert(QStringLiteral("^insert\\s+into\\s+tFieldShow\\b.*\\bvalues\\s*\\(\\s*'([^']*)'"),
+    static const QRegularExpression insert(
+        QStringLiteral("^insert\\s+into\\s+tFieldShow\\b.*\\bvalues\\s*\\(\\s*'([^']*)'"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     QStringList out;
     for (const QString& s : statements) {

@@ -54,13 +54,14 @@ QString TdmRCustCash::balancesSql(const CustCashFilter& filter, QVariantList* pa
 
     // Bills: a delivery (a receipt of goods) adds its amount, a return subtracts it.
     {
-        joins += QStringLiteral(" left join (select b.custname, %1 from tBill b "
-                                "join tBillDetail d on d.billcode = b.billcode "
-                                "where b.billtype in (?, ?) and b.adddate <= ?")
-                     .arg(split(QStringLiteral("b.adddate"),
-                         QStringLiteral(
-                             "case when b.billtype = ? then -coalesce(d.\"money\", 0) else coalesce(d.\"money\", 0) end"),
-                         { backKind }));
+        joins
+            += QStringLiteral(" left join (select b.custname, %1 from tBill b "
+                              "join tBillDetail d on d.billcode = b.billcode "
+                              "where b.billtype in (?, ?) and b.adddate <= ?")
+                   .arg(split(QStringLiteral("b.adddate"),
+                       QStringLiteral(
+                           "case when b.billtype = ? then -coalesce(d.\"money\", 0) else coalesce(d.\"money\", 0) end"),
+                       { backKind }));
         *params << inKind << backKind << to;
         joins += ListFilter::contains(m_db, QStringLiteral("b.custname"), partner, params);
         joins += QStringLiteral(" group by b.custname) bil on bil.custname = c.custname");
@@ -93,9 +94,8 @@ QString TdmRCustCash::balancesSql(const CustCashFilter& filter, QVariantList* pa
     const QString qmpay = QStringLiteral("%1 + %2").arg(qcpay, bqpay);
     sql += QStringLiteral("%1 as qcmon, %2 as qcpay, %3 as bqmon, %4 as bqpay, %5 as qmmon, %6 as qmpay, %7 as wpay "
                           "from tCustom c")
-               .arg(m_db.round4(qcmon), m_db.round4(qcpay), m_db.round4(bqmon), m_db.round4(bqpay),
-                   m_db.round4(qmmon), m_db.round4(qmpay),
-                   m_db.round4(QStringLiteral("%1 - (%2)").arg(qmmon, qmpay)));
+               .arg(m_db.round4(qcmon), m_db.round4(qcpay), m_db.round4(bqmon), m_db.round4(bqpay), m_db.round4(qmmon),
+                   m_db.round4(qmpay), m_db.round4(QStringLiteral("%1 - (%2)").arg(qmmon, qmpay)));
     sql += joins + QStringLiteral(" where c.custname is not null");
     sql += ListFilter::contains(m_db, QStringLiteral("c.custname"), partner, params);
     const QString type = filter.typeCode.trimmed();

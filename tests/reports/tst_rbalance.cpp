@@ -68,8 +68,7 @@ QDate d(int m, int day)
 }
 
 const QList<Party> kParties {
-    { "K001", "客户甲", "01", "100", "0" },
-    { "K002", "客户乙", "0101", "0", "0" },
+    { "K001", "客户甲", "01", "100", "0" }, { "K002", "客户乙", "0101", "0", "0" },
     { "G001", "供应商丙", "02", "0", "80" },
     { "D001", "双方丁", "03", "40", "60" }, // both openings: one payable opening item of 100
     { "E001", "空户戊", "0102", "25", "0" }, // nothing but its opening
@@ -308,8 +307,8 @@ class TestRBalance : public QObject {
         QSqlQuery q = TdmRCustCash(db()).openBalances(f);
         QMap<QString, Balance> out;
         while (q.next()) {
-            Balance b { Money(q.value(1)), Money(q.value(2)), Money(q.value(3)), Money(q.value(4)),
-                Money(q.value(5)), Money(q.value(6)), Money(q.value(7)) };
+            Balance b { Money(q.value(1)), Money(q.value(2)), Money(q.value(3)), Money(q.value(4)), Money(q.value(5)),
+                Money(q.value(6)), Money(q.value(7)) };
             out.insert(text(q, "custname"), b);
         }
         return out;
@@ -327,9 +326,9 @@ private slots:
                     m(p.startS).toVariant(), m(p.startF).toVariant() });
         for (const BillRow& b : kBills) {
             const QString kind = QString::fromUtf8(b.kind);
-            const int sign = kind.endsWith(QStringLiteral("订单")) ? 0
+            const int sign = kind.endsWith(QStringLiteral("订单"))                         ? 0
                 : kind == QStringLiteral("采购入库") || kind == QStringLiteral("销售退货") ? 1
-                                                                                   : -1;
+                                                                                           : -1;
             ExecSql(db(),
                 QStringLiteral("insert into tBill (billcode, adddate, custname, depotname, billtype, \"sign\", "
                                "\"check\") values (?, ?, ?, '总仓', ?, ?, 0)"),
@@ -380,20 +379,18 @@ private slots:
         QTest::addColumn<QString>("figures"); // qcmon qcpay bqmon bqpay qmmon qmpay wpay
         // Opening 100, delivery 50 and receipt 30 before; delivery 20, return 5, adjustment 10 and
         // receipt 40 within; an order, a purchase and a later delivery count nothing.
-        QTest::newRow("receivable through the period")
-            << "SK"
-            << "客户甲"
-            << "150.00 30.00 25.00 40.00 175.00 70.00 105.00";
+        QTest::newRow("receivable through the period") << "SK"
+                                                       << "客户甲"
+                                                       << "150.00 30.00 25.00 40.00 175.00 70.00 105.00";
         QTest::newRow("nothing but the opening") << "SK"
                                                  << "空户戊"
                                                  << "25.00 0.00 0.00 0.00 25.00 0.00 25.00";
         QTest::newRow("supplier in the receivables") << "SK"
                                                      << "供应商丙"
                                                      << "0.00 0.00 0.00 0.00 0.00 0.00 0.00";
-        QTest::newRow("customer in the payables, its purchase counted")
-            << "FK"
-            << "客户甲"
-            << "0.00 0.00 11.00 0.00 11.00 0.00 11.00";
+        QTest::newRow("customer in the payables, its purchase counted") << "FK"
+                                                                        << "客户甲"
+                                                                        << "0.00 0.00 11.00 0.00 11.00 0.00 11.00";
         // Opening 80 and receipt of goods 200 before; return 30 and adjustment -10 within; paid 100
         // with 5 written off and -30 on the return; a later payment not counted.
         QTest::newRow("payable with a write-off") << "FK"
@@ -431,19 +428,25 @@ private slots:
         const QStringList everyone { "供应商丙", "双方丁", "客户乙", "客户甲", "空户戊" };
         for (const char* mode : { "SK", "FK" }) {
             const QString md = QString::fromLatin1(mode);
-            QTest::addRow("%s March", mode) << md << d(3, 1) << d(3, 31) << "" << "" << everyone;
-            QTest::addRow("%s mid-March", mode) << md << d(3, 10) << d(3, 19) << "" << "" << everyone;
-            QTest::addRow("%s one day", mode) << md << d(3, 15) << d(3, 15) << "" << "" << everyone;
-            QTest::addRow("%s before anything", mode) << md << d(1, 1) << d(1, 31) << "" << "" << everyone;
-            QTest::addRow("%s up to the end", mode) << md << d(1, 1) << d(12, 31) << "" << "" << everyone;
-            QTest::addRow("%s partner part", mode) << md << d(3, 1) << d(3, 31) << "客户" << ""
-                                                   << QStringList { "客户乙", "客户甲" };
+            QTest::addRow("%s March", mode) << md << d(3, 1) << d(3, 31) << ""
+                                            << "" << everyone;
+            QTest::addRow("%s mid-March", mode) << md << d(3, 10) << d(3, 19) << ""
+                                                << "" << everyone;
+            QTest::addRow("%s one day", mode) << md << d(3, 15) << d(3, 15) << ""
+                                              << "" << everyone;
+            QTest::addRow("%s before anything", mode) << md << d(1, 1) << d(1, 31) << ""
+                                                      << "" << everyone;
+            QTest::addRow("%s up to the end", mode) << md << d(1, 1) << d(12, 31) << ""
+                                                    << "" << everyone;
+            QTest::addRow("%s partner part", mode) << md << d(3, 1) << d(3, 31) << "客户"
+                                                   << "" << QStringList { "客户乙", "客户甲" };
             // The category and everything below it: 01, 0101, 0102.
-            QTest::addRow("%s category", mode) << md << d(3, 1) << d(3, 31) << "" << "01"
-                                               << QStringList { "客户乙", "客户甲", "空户戊" };
-            QTest::addRow("%s partner and category", mode) << md << d(2, 1) << d(3, 31) << "戊" << "01"
-                                                           << QStringList { "空户戊" };
-            QTest::addRow("%s nobody", mode) << md << d(3, 1) << d(3, 31) << "" << "09" << QStringList {};
+            QTest::addRow("%s category", mode) << md << d(3, 1) << d(3, 31) << ""
+                                               << "01" << QStringList { "客户乙", "客户甲", "空户戊" };
+            QTest::addRow("%s partner and category", mode) << md << d(2, 1) << d(3, 31) << "戊"
+                                                           << "01" << QStringList { "空户戊" };
+            QTest::addRow("%s nobody", mode) << md << d(3, 1) << d(3, 31) << ""
+                                             << "09" << QStringList {};
         }
     }
     void recomputed()
@@ -461,7 +464,8 @@ private slots:
         std::sort(listed.begin(), listed.end());
         QCOMPARE(names, listed);
         for (auto it = got.cbegin(); it != got.cend(); ++it)
-            QCOMPARE(it.value().text() + u' ' + it.key(), expectedBalance(mode, it.key(), from, to).text() + u' ' + it.key());
+            QCOMPARE(it.value().text() + u' ' + it.key(),
+                expectedBalance(mode, it.key(), from, to).text() + u' ' + it.key());
         QCOMPARE(TdmRCustCash(db()).count(f), listed.size());
         // The rows come by name.
         QSqlQuery q = TdmRCustCash(db()).openBalances(f);
@@ -579,8 +583,8 @@ private slots:
     // again: each gets its own rows, and nothing is written.
     void ledgerOnTwoConnections()
     {
-        const AccountFilter filters[2] = { { d(3, 1), d(3, 31), QStringLiteral("现金") },
-            { d(2, 1), d(4, 30), QStringLiteral("银行") } };
+        const AccountFilter filters[2]
+            = { { d(3, 1), d(3, 31), QStringLiteral("现金") }, { d(2, 1), d(4, 30), QStringLiteral("银行") } };
         QStringList failures[2];
         std::latch start(2);
         auto run = [&](int w) {

@@ -21,8 +21,8 @@
 TFrmRAccount::TFrmRAccount(const Database& db, QWidget* parent)
     : GridWindow(db,
         { QStringLiteral("FrmRAccount"), QStringLiteral("账户报表"), QStringLiteral("raccount"),
-            QStringLiteral("DBGridAccount"), QString(), QString(), QSize(1080, 600), QStringLiteral("LabelCount"),
-            true, false },
+            QStringLiteral("DBGridAccount"), QString(), QString(), QSize(1080, 600), QStringLiteral("LabelCount"), true,
+            false },
         parent)
     , m_dm(db)
 {
@@ -33,8 +33,8 @@ TFrmRAccount::TFrmRAccount(const Database& db, QWidget* parent)
     f->addLookup("ComboAccount", QStringLiteral("账户名称"), QStringLiteral("tAccount"), QStringLiteral("name"));
     f->addSearch();
     f->addStretch();
-    m_view = f->addChoiceGroup(
-        "RadioGroup1", QString(), { { "RadioSum", QStringLiteral("汇总") }, { "RadioDetail", QStringLiteral("明细") } });
+    m_view = f->addChoiceGroup("RadioGroup1", QString(),
+        { { "RadioSum", QStringLiteral("汇总") }, { "RadioDetail", QStringLiteral("明细") } });
     connect(m_view, &QButtonGroup::buttonClicked, this, [this] { ViewChanged(); });
     setExportMessages(GridExport::NoDataMessages::Report);
     try {
@@ -76,7 +76,8 @@ QString TFrmRAccount::layoutKey() const
 
 void TFrmRAccount::ViewChanged()
 {
-    const bool ledger = m_view->checkedButton() && m_view->checkedButton()->objectName() == QLatin1String("RadioDetail");
+    const bool ledger
+        = m_view->checkedButton() && m_view->checkedButton()->objectName() == QLatin1String("RadioDetail");
     if (ledger != m_ledger) {
         m_ledger = ledger;
         // The other view has other columns: its rows are not sorted by this one's.

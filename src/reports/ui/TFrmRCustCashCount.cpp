@@ -32,8 +32,8 @@ TFrmRCustCashCount::TFrmRCustCashCount(const Database& db, const QString& balanc
     FilterBar* f = filters();
     f->addDateRange("DateTimePicker1", "DateTimePicker2", "BtnMonthView", QStringLiteral("▼"));
     f->addPartner("EditCust", "SelectCust", QStringLiteral("..."));
-    f->addCategory("EditCustType", "EditTypeCode", "SelectCustType", QStringLiteral("cust"),
-        QStringLiteral("往来单位类别"));
+    f->addCategory(
+        "EditCustType", "EditTypeCode", "SelectCustType", QStringLiteral("cust"), QStringLiteral("往来单位类别"));
     f->addSearch();
     f->addStretch();
     // The title markers change; the rows keep the order of the partners' names.

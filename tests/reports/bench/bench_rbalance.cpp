@@ -32,7 +32,6 @@ struct Timing {
     double cpu = 0;
 };
 
-
 // The best wall and CPU times of `kRuns` runs in ms; `rows` receives the rows the last run read.
 Timing timed(const std::function<int()>& f, int* rows)
 {
@@ -102,8 +101,8 @@ QList<Line> measure(int bills)
                     QStringLiteral("select sum(d.\"money\"), count(*) from tBill b join tBillDetail d on "
                                    "d.billcode = b.billcode where b.billtype in (?, ?) and b.adddate <= ?"),
                     kinds + QVariantList { to }));
-                n += readAll(OpenSql(db,
-                    QStringLiteral("select sum(skcost + fkcost), count(*) from tCost where adddate <= ?"), { to }));
+                n += readAll(OpenSql(
+                    db, QStringLiteral("select sum(skcost + fkcost), count(*) from tCost where adddate <= ?"), { to }));
                 n += readAll(OpenSql(db,
                     QStringLiteral("select sum(d.paymoney + d.freemoney), count(*) from tPay p join tPayDetail d on "
                                    "d.billcode = p.billcode where substr(p.billcode, 1, 2) = ? and p.adddate <= ?"),
@@ -148,8 +147,8 @@ QList<Line> measure(int bills)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const int bills = qEnvironmentVariableIsSet("QOZT_BENCH_BILLS") ? qEnvironmentVariableIntValue("QOZT_BENCH_BILLS")
-                                                                    : 100000;
+    const int bills
+        = qEnvironmentVariableIsSet("QOZT_BENCH_BILLS") ? qEnvironmentVariableIntValue("QOZT_BENCH_BILLS") : 100000;
     QList<Line> lines;
     try {
         qputenv("QOZT_TEST_DB", "SQLite");

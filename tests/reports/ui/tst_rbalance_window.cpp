@@ -76,9 +76,9 @@ class TestRBalanceWindow : public QObject {
         QStringList out;
         for (const QString& f : fields) {
             const QVariant v = g->value(r, f);
-            out << (f == QLatin1String("adddate") ? DateValue(v).toString(Qt::ISODate)
-                        : v.typeId() == QMetaType::QString ? v.toString()
-                                                            : Money(v).toString(2));
+            out << (f == QLatin1String("adddate")      ? DateValue(v).toString(Qt::ISODate)
+                    : v.typeId() == QMetaType::QString ? v.toString()
+                                                       : Money(v).toString(2));
         }
         return out.join(u' ');
     }
@@ -121,8 +121,8 @@ private slots:
         m_p = std::make_unique<ScriptedPrompter>();
         m_main = std::make_unique<TFrmMain>();
 
-        const QList<QVariantList> partners { { "K001", "客户甲", "01", "100", "0" }, { "K002", "客户乙", "0101", "0", "0" },
-            { "G001", "供应商丙", "02", "0", "80" } };
+        const QList<QVariantList> partners { { "K001", "客户甲", "01", "100", "0" },
+            { "K002", "客户乙", "0101", "0", "0" }, { "G001", "供应商丙", "02", "0", "80" } };
         for (const QVariantList& p : partners)
             ExecSql(db(),
                 QStringLiteral("insert into tCustom (custcode, custname, typecode, startmoneys, startmoneyf) "
@@ -145,8 +145,9 @@ private slots:
         addPay(QStringLiteral("FK0001"), QStringLiteral("供应商丙"), QStringLiteral("银行"), QStringLiteral("CG0001"),
             "120", 1);
         ExecSql(db(),
-            QStringLiteral("insert into tOtherCash (cashcode, adddate, othercashname, othercashtype, account, "
-                           "\"money\", \"user\", \"sign\") values ('ZC0001', ?, '房租', '支出', '现金', 7, '张三', -1)"),
+            QStringLiteral(
+                "insert into tOtherCash (cashcode, adddate, othercashname, othercashtype, account, "
+                "\"money\", \"user\", \"sign\") values ('ZC0001', ?, '房租', '支出', '现金', 7, '张三', -1)"),
             { m_today.addDays(-1) });
         ExecSql(db(), QStringLiteral("insert into tAccount (\"name\", startmoney) values ('现金', 500), ('银行', 0)"));
     }
@@ -174,15 +175,15 @@ private slots:
         QCOMPARE(w->grid()->column(w->grid()->columnIndex(QStringLiteral("wpay"))).title, QStringLiteral("应收余额"));
         // At show, every partner by name; the supplier's purchase does not count here.
         QCOMPARE(rows(w->grid(), balanceFields()),
-            (QStringList { "供应商丙 0.00 0.00 0.00 0.00 0.00 0.00 0.00",
-                "客户乙 0.00 0.00 0.00 0.00 0.00 0.00 0.00",
+            (QStringList { "供应商丙 0.00 0.00 0.00 0.00 0.00 0.00 0.00", "客户乙 0.00 0.00 0.00 0.00 0.00 0.00 0.00",
                 "客户甲 150.00 30.00 25.00 40.00 175.00 70.00 105.00" }));
 
         // The period from the first delivery: everything falls inside it.
         child<QDateEdit>(w, "DateTimePicker1")->setDate(m_today.addDays(-40));
         child<QLineEdit>(w, "EditCust")->setText(QStringLiteral("甲"));
         search(w);
-        QCOMPARE(rows(w->grid(), balanceFields()), QStringList { "客户甲 100.00 0.00 75.00 70.00 175.00 70.00 105.00" });
+        QCOMPARE(
+            rows(w->grid(), balanceFields()), QStringList { "客户甲 100.00 0.00 75.00 70.00 175.00 70.00 105.00" });
 
         // The category (its code chosen in the tree) limits the partners listed.
         child<QLineEdit>(w, "EditCust")->clear();
