@@ -1,8 +1,10 @@
 // The partner balances of all partners (receivables and payables) and the ledger of the busiest
 // account on the demo company (100,000 bills by default; QOZT_BENCH_BILLS sets another number),
 // each beside a bare scan of the same rows in the same run: on SQLite, and on PostgreSQL as well
-// when a server is given (PGHOST). Prints a table with the ratio; not a timed test.
+// when a server is given (PGHOST); or a demo company made before with qozt-demo, an SQLite file
+// named by QOZT_BENCH_SQLITE. Prints a table with the ratio; not a timed test.
 #include "TestDb.h"
+#include "app/TdmConnection.h"
 #include "bills/DemoCompany.h"
 #include "reports/TdmRAccount.h"
 #include "reports/TdmRCustCash.h"
@@ -65,20 +67,10 @@ struct Line {
     Timing bare;
 };
 
-QList<Line> measure(int bills)
+QList<Line> measure(const Database& db)
 {
-    TestDb t;
-    const Database& db = t.db();
     const QString kind = DbKindName(db.kind());
-    DemoOptions o;
-    o.bills = bills;
-    o.goods = 2000;
-    o.partners = 500;
-    std::fprintf(stderr, "%s: making the demo company of %d bills...\n", qPrintable(kind), bills);
-    const DemoResult made = GenerateDemoCompany(db, o);
     ExecSql(db, QStringLiteral("analyze"));
-    std::fprintf(stderr, "  %d bills, %d lines, %d receipts and payments in %.0f s\n", made.bills, made.lines,
-        made.payments, made.seconds);
 
     const QDate to = QDate::currentDate();
     const QDate from = to.addYears(-1).addDays(1);
@@ -142,6 +134,20 @@ QList<Line> measure(int bills)
     out << Line { kind, QStringLiteral("account summary, last year"), rows, summary, bareSummary };
     return out;
 }
+
+QList<Line> measureNew(int bills)
+{
+    TestDb t;
+    DemoOptions o;
+    o.bills = bills;
+    o.goods = 2000;
+    o.partners = 500;
+    std::fprintf(stderr, "%s: making the demo company of %d bills...\n", qPrintable(DbKindName(t.kind())), bills);
+    const DemoResult made = GenerateDemoCompany(t.db(), o);
+    std::fprintf(stderr, "  %d bills, %d lines, %d receipts and payments in %.0f s\n", made.bills, made.lines,
+        made.payments, made.seconds);
+    return measure(t.db());
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -151,11 +157,20 @@ int main(int argc, char** argv)
         = qEnvironmentVariableIsSet("QOZT_BENCH_BILLS") ? qEnvironmentVariableIntValue("QOZT_BENCH_BILLS") : 100000;
     QList<Line> lines;
     try {
-        qputenv("QOZT_TEST_DB", "SQLite");
-        lines << measure(bills);
-        if (qEnvironmentVariableIsSet("PGHOST")) {
-            qputenv("QOZT_TEST_DB", "PostgreSQL");
-            lines << measure(bills);
+        // A demo company made before (qozt-demo FILE) can be measured as it is, on SQLite only.
+        const QString file = qEnvironmentVariable("QOZT_BENCH_SQLITE");
+        if (!file.isEmpty()) {
+            ConnectionSettings s;
+            s.dataType = QStringLiteral("SQLite");
+            s.sqliteFile = file;
+            lines << measure(TdmConnection::open(s, QStringLiteral("bench")));
+        } else {
+            qputenv("QOZT_TEST_DB", "SQLite");
+            lines << measureNew(bills);
+            if (qEnvironmentVariableIsSet("PGHOST")) {
+                qputenv("QOZT_TEST_DB", "PostgreSQL");
+                lines << measureNew(bills);
+            }
         }
     } catch (const DbError& e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.message()));
