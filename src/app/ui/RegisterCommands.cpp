@@ -14,6 +14,7 @@ void RegisterMaintenanceCommands();
 void RegisterStockCommands();
 void RegisterBomCommands();
 void RegisterReportCommands();
+void RegisterBalanceCommands();
 
 void RegisterAllCommands()
 {
@@ -30,4 +31,5 @@ void RegisterAllCommands()
     RegisterStockCommands();
     RegisterBomCommands();
     RegisterReportCommands();
+    RegisterBalanceCommands();
 }

@@ -39,10 +39,6 @@ const QStringList kNotBuilt {
     "actRGoods",
     "RJXC",
     "RSaleTop",
-    // balances and account reports (the receipts list is built)
-    "RCustCashCountSK",
-    "RCustCashCountFK",
-    "RAccount",
     // invoice reports, production report, business analysis
     "RProduct",
     "RGain",
