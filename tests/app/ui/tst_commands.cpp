@@ -44,9 +44,6 @@ const QStringList kNotBuilt {
     "RCustCashCountSK",
     "RCustCashCountFK",
     "RAccount",
-    // invoice reports, production report, business analysis
-    "RProduct",
-    "RGain",
 };
 
 // The editor a group's audit commands work on (split bills are not built yet: their pair audits the
