@@ -8,10 +8,10 @@ namespace {
 const QString kProductKind = QStringLiteral("生产加工");
 
 // The date range and a whole-code condition, shared by both pages.
-QString rangeWhere(const QDate& from, const QDate& to, QVariantList* params)
+QString rangeWhere(const QString& column, const QDate& from, const QDate& to, QVariantList* params)
 {
     *params << ListFilter::dateParam(from) << ListFilter::dateParam(to);
-    return QStringLiteral("adddate >= ? and adddate <= ?");
+    return QStringLiteral("%1 >= ? and %1 <= ?").arg(column);
 }
 
 QString codeIs(const QString& column, const QString& code, QVariantList* params)
@@ -36,36 +36,55 @@ QString TdmRProduct::materialLayout(View view)
 
 QString TdmRProduct::productSql(const ProductFilter& f, View view, QVariantList* params) const
 {
-    *params << kProductKind;
-    QString where = QStringLiteral("billtype = ? and ") + rangeWhere(f.from, f.to, params);
-    where += codeIs(QStringLiteral("goodscode"), f.goodsCode, params);
-    where += ListFilter::contains(m_db, QStringLiteral("goodsname"), f.goodsName.trimmed(), params);
-    if (view == View::Detail)
+    if (view == View::Detail) {
+        *params << kProductKind;
+        QString where = QStringLiteral("billtype = ? and ") + rangeWhere(QStringLiteral("adddate"), f.from, f.to, params);
+        where += codeIs(QStringLiteral("goodscode"), f.goodsCode, params);
+        where += ListFilter::contains(m_db, QStringLiteral("goodsname"), f.goodsName.trimmed(), params);
         return QStringLiteral("select * from vBillDetail where %1").arg(where);
-    return QStringLiteral("select goodscode, goodsname, goodsunit, units, sum(\"number\") as tnum, %1 as tmon "
-                          "from vBillDetail where %2 group by goodscode, goodsname, goodsunit, units")
-        .arg(m_db.round4(QStringLiteral("sum(\"money\")")), where);
+    }
+    // Summed per goods code first, then joined to the goods record: a code names one goods, so
+    // this is the grouping by code, name, specification and unit, without carrying the texts
+    // through the sums.
+    *params << kProductKind;
+    QString where = QStringLiteral("b.billtype = ? and ") + rangeWhere(QStringLiteral("b.adddate"), f.from, f.to, params);
+    where += codeIs(QStringLiteral("d.goodscode"), f.goodsCode, params);
+    QString outer = QStringLiteral("1 = 1");
+    outer += ListFilter::contains(m_db, QStringLiteral("g.goodsname"), f.goodsName.trimmed(), params);
+    return QStringLiteral("select x.goodscode, g.goodsname, g.goodsunit, g.units, x.tnum, x.tmon from "
+                          "(select d.goodscode, sum(d.\"number\") as tnum, %1 as tmon from tBill b "
+                          "join tBillDetail d on d.billcode = b.billcode where %2 group by d.goodscode) x "
+                          "left join tGoods g on g.goodscode = x.goodscode where %3")
+        .arg(m_db.round4(QStringLiteral("sum(d.\"money\")")), where, outer);
 }
 
 QString TdmRProduct::materialSql(const MaterialFilter& f, View view, QVariantList* params) const
 {
-    QString where = rangeWhere(f.from, f.to, params);
-    where += codeIs(QStringLiteral("goodscode"), f.materialCode, params);
-    where += ListFilter::contains(m_db, QStringLiteral("goodsname"), f.materialName.trimmed(), params);
-    where += codeIs(QStringLiteral("productcode"), f.productCode, params);
-    if (view == View::Detail)
+    if (view == View::Detail) {
+        QString where = rangeWhere(QStringLiteral("adddate"), f.from, f.to, params);
+        where += codeIs(QStringLiteral("goodscode"), f.materialCode, params);
+        where += ListFilter::contains(m_db, QStringLiteral("goodsname"), f.materialName.trimmed(), params);
+        where += codeIs(QStringLiteral("productcode"), f.productCode, params);
         return QStringLiteral("select v.*, %1 as \"money\" from vProductDetail v where %2")
             .arg(m_db.round4(QStringLiteral("v.\"number\" * v.price")), where);
-    return QStringLiteral("select goodscode, goodsname, goodsunit, units, sum(\"number\") as tnum, %1 as tmon "
-                          "from vProductDetail where %2 group by goodscode, goodsname, goodsunit, units")
-        .arg(m_db.round4(QStringLiteral("sum(\"number\" * price)")), where);
+    }
+    QString where = rangeWhere(QStringLiteral("b.adddate"), f.from, f.to, params);
+    where += codeIs(QStringLiteral("p.goodscode"), f.materialCode, params);
+    where += codeIs(QStringLiteral("p.productcode"), f.productCode, params);
+    QString outer = QStringLiteral("1 = 1");
+    outer += ListFilter::contains(m_db, QStringLiteral("g.goodsname"), f.materialName.trimmed(), params);
+    return QStringLiteral("select x.goodscode, g.goodsname, g.goodsunit, g.units, x.tnum, x.tmon from "
+                          "(select p.goodscode, sum(p.\"number\") as tnum, %1 as tmon from tBill b "
+                          "join tProductDetail p on p.billcode = b.billcode where %2 group by p.goodscode) x "
+                          "left join tGoods g on g.goodscode = x.goodscode where %3")
+        .arg(m_db.round4(QStringLiteral("sum(p.\"number\" * p.price)")), where, outer);
 }
 
 QSqlQuery TdmRProduct::openProducts(const ProductFilter& filter, View view) const
 {
     QVariantList params;
     const QString order = view == View::Detail ? QStringLiteral(" order by adddate, billcode, id")
-                                               : QStringLiteral(" order by goodscode");
+                                               : QStringLiteral(" order by x.goodscode");
     return OpenSql(m_db, productSql(filter, view, &params) + order, params);
 }
 
@@ -73,7 +92,7 @@ QSqlQuery TdmRProduct::openMaterials(const MaterialFilter& filter, View view) co
 {
     QVariantList params;
     const QString order = view == View::Detail ? QStringLiteral(" order by adddate, billcode, id")
-                                               : QStringLiteral(" order by goodscode");
+                                               : QStringLiteral(" order by x.goodscode");
     return OpenSql(m_db, materialSql(filter, view, &params) + order, params);
 }
 

@@ -196,17 +196,24 @@ void TFrmRProduct::run(int page)
     Page& p = m_page[page];
     const QString layout = layoutOf(page);
     try {
-        // The columns of the view's layout, then the rows in chunks with the footer's count and sums.
+        // The columns of the view's layout, then its rows.
         ApplyGridLayout(p.grid, m_db, layout);
-        if (page == 0) {
-            const TdmRProduct::Totals t = m_dm.productTotals(productFilter(), view(0));
-            p.grid->setQuery(m_dm.openProducts(productFilter(), view(0)), DataGrid::FooterTotals { t.count, t.sums });
-            p.count->setText(kCountText.arg(t.count));
+        const TdmRProduct::View v = view(page);
+        QSqlQuery q = page == 0 ? m_dm.openProducts(productFilter(), v) : m_dm.openMaterials(materialFilter(), v);
+        qint64 rows = 0;
+        if (v == TdmRProduct::View::Summary) {
+            // One row a goods: read them all, the footer sums what it holds.
+            p.grid->setQuery(std::move(q));
+            p.grid->fetchAll();
+            rows = p.grid->rowCount();
         } else {
-            const TdmRProduct::Totals t = m_dm.materialTotals(materialFilter(), view(1));
-            p.grid->setQuery(m_dm.openMaterials(materialFilter(), view(1)), DataGrid::FooterTotals { t.count, t.sums });
-            p.count->setText(kCountText.arg(t.count));
+            // Lines come in chunks; the footer's count and sums from one aggregate query.
+            const TdmRProduct::Totals t
+                = page == 0 ? m_dm.productTotals(productFilter(), v) : m_dm.materialTotals(materialFilter(), v);
+            p.grid->setQuery(std::move(q), DataGrid::FooterTotals { t.count, t.sums });
+            rows = t.count;
         }
+        p.count->setText(kCountText.arg(rows));
     } catch (const DbError& e) {
         p.grid->closeData();
         p.count->setText(kCountText.arg(0));
