@@ -1,5 +1,6 @@
 #include "TestDb.h"
 #include "app/Money.h"
+#include "reports/LayoutRows.h"
 #include "reports/TdmRProduct.h"
 
 #include <QtTest>
@@ -276,6 +277,33 @@ private slots:
         QCOMPARE(q.value("tnum").toDouble(), 20.0);
         QCOMPARE(Money(q.value("tmon")), Money(100));
         QVERIFY(!q.next());
+    }
+
+    // A database without the report's layouts gets them as a new one has them; a layout the
+    // operator changed keeps its rows.
+    void layoutRowsAdded()
+    {
+        const QString rows = QStringLiteral("select field, \"name\", showid, sumfield from tFieldShow where tablename = ? "
+                                            "order by showid");
+        auto layout = [this, &rows](const QString& key) {
+            QStringList out;
+            for (QSqlQuery q = OpenSql(db(), rows, { key }); q.next();)
+                out << q.value(0).toString() + u'/' + q.value(1).toString() + u'/' + q.value(2).toString() + u'/'
+                        + q.value(3).toString();
+            return out;
+        };
+        const QString detail = TdmRProduct::materialLayout(TdmRProduct::View::Detail);
+        const QString summary = TdmRProduct::productLayout(TdmRProduct::View::Summary);
+        const QStringList seeded = layout(detail);
+        QVERIFY(seeded.size() > 5);
+        ExecSql(db(), QStringLiteral("delete from tFieldShow where tablename = ?"), { detail });
+        ExecSql(db(), QStringLiteral("delete from tFieldShow where tablename = ? and field = 'tmon'"), { summary });
+        const QStringList edited = layout(summary);
+        AddMissingLayoutRows(db(), { detail, summary });
+        QCOMPARE(layout(detail), seeded);
+        QCOMPARE(layout(summary), edited);
+        AddMissingLayoutRows(db(), { detail });
+        QCOMPARE(layout(detail), seeded);
     }
 };
 
