@@ -189,6 +189,8 @@ private slots:
         child<QRadioButton>(w, "RadioSum2")->click();
         QCOMPARE(w->layoutKey(), QStringLiteral("材料汇总"));
         QCOMPARE(column(w->grid(1), QStringLiteral("tnum")), (QStringList { "20", "40" }));
+        QVERIFY(w->grid(1)->footerVisible());
+        QCOMPARE(w->grid(1)->footerText(w->grid(1)->columnIndex(QStringLiteral("tmon"))), QStringLiteral("120.00"));
         QCOMPARE(child<QLabel>(w, "LabelCount2")->text(), QStringLiteral("共有2条记录"));
         // Back on the products page its filters and view are as they were.
         child<QTabWidget>(w, "PageControl1")->setCurrentIndex(0);
