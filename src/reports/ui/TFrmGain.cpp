@@ -358,20 +358,30 @@ void TFrmGain::fillChart(Chart c, const QList<SalesPoint>& points)
     QStringList labels;
     double low = 0, high = 0;
     for (const SalesPoint& p : points) {
-        const double v = money ? p.amount.toDouble() : p.quantity;
+        // Amounts to the cent, as the grid shows them.
+        const double v = money ? p.amount.round(2).toDouble() : p.quantity;
         set->append(v);
         labels << p.label;
         low = std::min(low, v);
         high = std::max(high, v);
     }
+    set->setLabelColor(Qt::black);
+    QFont small = set->labelFont();
+    small.setPointSizeF(std::max(6.0, small.pointSizeF() - 2));
+    set->setLabelFont(small);
     auto* series = new QBarSeries;
     series->append(set);
-    series->setLabelsVisible(true);
-    series->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
     chart->addSeries(series);
+    series->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
+    series->setLabelsPrecision(12);
+    series->setLabelsVisible(true);
     auto* x = new QBarCategoryAxis;
     x->append(labels);
-    x->setLabelsAngle(labels.size() > 8 ? -60 : 0);
+    // Many days: the labels stand upright so each stays whole.
+    x->setLabelsAngle(labels.size() > 8 ? -90 : 0);
+    QFont axisFont = x->labelsFont();
+    axisFont.setPointSizeF(std::max(6.0, axisFont.pointSizeF() - 1));
+    x->setLabelsFont(axisFont);
     chart->addAxis(x, Qt::AlignBottom);
     series->attachAxis(x);
     auto* y = new QValueAxis;
