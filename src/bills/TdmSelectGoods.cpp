@@ -57,6 +57,10 @@ QString TdmSelectGoods::listSql(const Filter& f, QVariantList* params) const
         }
         where += QStringLiteral(" and g.goodscategory in (%1)").arg(marks.join(QStringLiteral(", ")));
     }
+    if (!f.hideCategory.isEmpty()) {
+        where += QStringLiteral(" and coalesce(g.goodscategory, '') <> ?");
+        *params << f.hideCategory;
+    }
 
     QString stock;
     QVariantList stockParams;

@@ -28,6 +28,7 @@ public:
         QString pinyin; // EditPinYin
         QString typeCode; // a category: its goods and those of every category below; empty: all
         QString showCategory; // the kind's goods kinds as stored ("'原材料','成品'"); empty: all
+        QString hideCategory; // a goods kind left out (goods of no kind stay); empty: none
         QString depot; // stock and cost of this depot; empty: summed over every depot
         QString code; // exactly this goods (the row a pick reads); empty: any
 

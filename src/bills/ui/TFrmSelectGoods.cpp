@@ -97,6 +97,10 @@ TFrmSelectGoods::TFrmSelectGoods(const Database& db, const Caller& caller, QWidg
 
     setWindowTitle(QStringLiteral("选择商品"));
     m_filter.depot = m_caller.depot;
+    if (!pickingForBill()) {
+        m_filter.showCategory = m_caller.showCategory;
+        m_filter.hideCategory = m_caller.hideCategory;
+    }
     try {
         if (pickingForBill() && !m_caller.kindName.isEmpty()) {
             if (const std::optional<BillKind> k = TdmBillType(m_db).KindByName(m_caller.kindName)) {

@@ -26,6 +26,10 @@ public:
         QString kindName; // the bill kind of the editor (its goods kinds and caption); empty: none
         QString depot; // the stock shown is this depot's
         QString partner;
+        // Report windows: the goods kinds offered (as a bill kind stores them, "'原材料'") and a goods
+        // kind left out; both empty: every goods.
+        QString showCategory;
+        QString hideCategory;
         // True when the caller already holds the goods (the bill has a line of it).
         std::function<bool(const QString& goodsCode)> holds;
         // Receives each pick (one goods code).

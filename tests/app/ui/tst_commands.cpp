@@ -39,9 +39,6 @@ const QStringList kNotBuilt {
     "actRGoods",
     "RJXC",
     "RSaleTop",
-    // invoice reports, production report, business analysis
-    "RProduct",
-    "RGain",
 };
 
 // The editor a group's audit commands work on (split bills are not built yet: their pair audits the
