@@ -1,0 +1,147 @@
+#include "reports/TdmRGoods.h"
+
+#include "app/ListFilter.h"
+
+namespace {
+// A period without a first or last day reaches back to the first bill or on to the last.
+QVariant fromParam(const QDate& day)
+{
+    return day.isValid() ? day : QDate(1900, 1, 1);
+}
+QVariant toParam(const QDate& day)
+{
+    return day.isValid() ? day : QDate(9999, 12, 31);
+}
+} // namespace
+
+QSqlQuery TdmRGoods::openStart(const GoodsReportFilter& filter, bool none) const
+{
+    QVariantList params;
+    QString where = none ? QStringLiteral("1 = 0") : QStringLiteral("1 = 1");
+    where += ListFilter::contains(m_db, QStringLiteral("a.goodscode"), filter.goodsCode.trimmed(), &params);
+    where += ListFilter::contains(m_db, QStringLiteral("g.goodsname"), filter.goodsName.trimmed(), &params);
+    where += ListFilter::contains(m_db, QStringLiteral("g.goodsunit"), filter.model.trimmed(), &params);
+    if (const QString depot = filter.depot.trimmed(); !depot.isEmpty()) {
+        where += QStringLiteral(" and a.depotname = ?");
+        params << depot;
+    }
+    // Only the category itself: opening stock is entered against the goods' own category.
+    if (const QString type = filter.typeCode.trimmed(); !type.isEmpty()) {
+        where += QStringLiteral(" and g.typecode = ?");
+        params << type;
+    }
+    const QString sql = QStringLiteral("select a.id, a.goodscode, a.depotname, a.qty, a.price, %1 as startmon, "
+                                       "g.goodsname, g.goodsunit, g.units, g.goodstype, g.typecode "
+                                       "from tStart a left join tGoods g on g.goodscode = a.goodscode "
+                                       "where %2 order by a.id")
+                            .arg(m_db.round4(QStringLiteral("a.qty * a.price")), where);
+    return OpenSql(m_db, sql, params);
+}
+
+QSqlQuery TdmRGoods::openMovement(const GoodsReportFilter& filter) const
+{
+    const QVariant from = fromParam(filter.from);
+    const QVariant to = toParam(filter.to);
+    QVariantList params;
+    QString goodsWhere = QStringLiteral("1 = 1");
+    goodsWhere += ListFilter::contains(m_db, QStringLiteral("g.goodscode"), filter.goodsCode.trimmed(), &params);
+    goodsWhere += ListFilter::contains(m_db, QStringLiteral("g.goodsname"), filter.goodsName.trimmed(), &params);
+
+    // One pass over the bill lines of the period for the purchase, production and sales columns,
+    // one over the audited movements for the stock at both ends, one over the consumed materials.
+    const QString amount = m_db.round4(QStringLiteral("sum(%1)"));
+    const QString sql
+        = QStringLiteral(
+              "select g.goodscode, g.goodsname, coalesce(s.depotqty, 0) as depotqty, "
+              "coalesce(o.startqty, 0) as startqty, coalesce(o.endqty, 0) as endqty, "
+              "coalesce(l.stockbillqty, 0) as stockbillqty, coalesce(l.stockbackqty, 0) as stockbackqty, "
+              "coalesce(l.stockbillqty, 0) - coalesce(l.stockbackqty, 0) as stockqty, "
+              "coalesce(l.stockamt, 0) as stockamt, "
+              "coalesce(l.productqty, 0) as productqty, coalesce(l.productamt, 0) as productamt, "
+              "coalesce(m.materialqty, 0) as materialqty, coalesce(m.materialamt, 0) as materialamt, "
+              "coalesce(l.salebillqty, 0) as salebillqty, coalesce(l.salebackqty, 0) as salebackqty, "
+              "coalesce(l.salebillqty, 0) - coalesce(l.salebackqty, 0) as saleqty, "
+              "coalesce(l.saleamt, 0) as saleamt "
+              "from tGoods g "
+              "left join (select goodscode, sum(qty) as depotqty from tDepot group by goodscode) s "
+              "on s.goodscode = g.goodscode "
+              "left join (select d.goodscode, "
+              "sum(case when b.billtype = '采购入库' then d.\"number\" else 0 end) as stockbillqty, "
+              "sum(case when b.billtype = '采购退货' then d.\"number\" else 0 end) as stockbackqty, "
+              "%1 as stockamt, "
+              "sum(case when b.billtype = '生产加工' then d.\"number\" else 0 end) as productqty, "
+              "%2 as productamt, "
+              "sum(case when b.billtype = '销售出库' then d.\"number\" else 0 end) as salebillqty, "
+              "sum(case when b.billtype = '销售退货' then d.\"number\" else 0 end) as salebackqty, "
+              "%3 as saleamt "
+              "from tBill b join tBillDetail d on d.billcode = b.billcode "
+              "where b.adddate >= ? and b.adddate <= ? "
+              "and b.billtype in ('采购入库', '采购退货', '生产加工', '销售出库', '销售退货') "
+              "group by d.goodscode) l on l.goodscode = g.goodscode "
+              "left join (select goodscode, sum(\"number\") as materialqty, %4 as materialamt from vCount "
+              "where billtype = '生产加工' and \"sign\" = -1 and adddate >= ? and adddate <= ? "
+              "group by goodscode) m on m.goodscode = g.goodscode "
+              "left join (select goodscode, "
+              "sum(case when adddate < ? then %5 else 0 end) as startqty, sum(%5) as endqty "
+              "from vCount where adddate <= ? group by goodscode) o on o.goodscode = g.goodscode "
+              "where %6 order by g.goodscode")
+              .arg(amount.arg(QStringLiteral("case when b.billtype = '采购入库' then d.\"money\" "
+                                             "when b.billtype = '采购退货' then 0 - d.\"money\" else 0 end")),
+                  amount.arg(QStringLiteral("case when b.billtype = '生产加工' then d.\"money\" else 0 end")),
+                  amount.arg(QStringLiteral("case when b.billtype = '销售出库' then d.\"money\" "
+                                            "when b.billtype = '销售退货' then 0 - d.\"money\" else 0 end")),
+                  amount.arg(QStringLiteral("\"money\"")), signedQty(QString()), goodsWhere);
+    QVariantList all { from, to, from, to, from, to };
+    all << params;
+    return OpenSql(m_db, sql, all);
+}
+
+QString TdmRGoods::signedQty(const QString& alias)
+{
+    // number × sign written so that no negative zero comes out of a zero quantity.
+    return QStringLiteral("case when %1\"sign\" > 0 then %1\"number\" when %1\"sign\" < 0 then 0 - %1\"number\" "
+                          "else 0 end")
+        .arg(alias);
+}
+
+QSqlQuery TdmRGoods::openDetail(const QString& goodsCode, const GoodsReportFilter& filter) const
+{
+    // The balance runs over every movement up to the end of the period (in the matching depots),
+    // so the first row of the period already carries the stock brought forward; the period and the
+    // bill kind narrow the rows only afterwards. Lines of one bill share the balance after it.
+    QVariantList params { goodsCode.trimmed(), toParam(filter.to) };
+    QString inner = QStringLiteral("v.goodscode = ? and v.\"sign\" <> 0 and v.adddate <= ?");
+    inner += ListFilter::contains(m_db, QStringLiteral("v.depotname"), filter.depot.trimmed(), &params);
+    params << fromParam(filter.from);
+    QString outer = QStringLiteral("x.adddate >= ?");
+    outer += ListFilter::contains(m_db, QStringLiteral("x.billtype"), filter.billType.trimmed(), &params);
+    const QString sql
+        = QStringLiteral("select x.adddate, x.billcode, x.billtype, x.custname, x.inqty, x.outqty, x.price, "
+                         "x.\"money\", x.depotname, x.\"user\", x.maker, x.balance from ("
+                         "select v.adddate, v.billcode, v.billtype, v.custname, "
+                         "case when v.\"sign\" = 1 then v.\"number\" else 0 end as inqty, "
+                         "case when v.\"sign\" = -1 then v.\"number\" else 0 end as outqty, "
+                         "v.price, v.\"money\", v.depotname, v.\"user\", v.maker, "
+                         "sum(%1) over (order by v.adddate, v.billcode) as balance "
+                         "from vCount v where %2) x "
+                         "where %3 order by x.adddate, x.billcode, x.inqty desc, x.depotname")
+              .arg(signedQty(QStringLiteral("v.")), inner, outer);
+    return OpenSql(m_db, sql, params);
+}
+
+QSqlQuery TdmRGoods::openDetailDepots(const QString& goodsCode) const
+{
+    return OpenSql(m_db,
+        QStringLiteral("select d.depotname, d.goodscode, d.qty, d.price, g.goodsname, g.goodsunit, g.units, "
+                       "%1 as depotamt from tDepot d left join tGoods g on g.goodscode = d.goodscode "
+                       "where d.goodscode = ? order by d.depotname")
+            .arg(m_db.round4(QStringLiteral("d.qty * d.price"))),
+        { goodsCode.trimmed() });
+}
+
+QString TdmRGoods::actionNameOf(const QString& billType) const
+{
+    return ScalarSql(m_db, QStringLiteral("select actionname from tBillType where \"name\" = ?"), { billType })
+        .toString()
+        .trimmed();
+}
