@@ -81,7 +81,7 @@ QStringList TfrmRGoodsDetail::billKinds()
 
 void TfrmRGoodsDetail::chooseBillKind(const QString& caption)
 {
-    m_billType = caption == QLatin1String("全部单据") ? QString() : caption;
+    m_billType = caption == QStringLiteral("全部单据") ? QString() : caption;
     m_kindAction->setText(caption);
     reload();
 }

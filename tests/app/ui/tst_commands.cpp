@@ -35,11 +35,6 @@ const QStringList kNotBuilt {
     "RCustGoodCount",
     "RUserStore",
     "RUserSale",
-    // stock reports; purchase-sale-stock summary and sales ranking
-    "RGoodStart",
-    "actRGoods",
-    "RJXC",
-    "RSaleTop",
     // balances and account reports (the receipts list is built)
     "RCustCashCountSK",
     "RCustCashCountFK",
