@@ -47,13 +47,16 @@ QSqlQuery TdmRGoods::openMovement(const GoodsReportFilter& filter) const
     goodsWhere += ListFilter::contains(m_db, QStringLiteral("g.goodscode"), filter.goodsCode.trimmed(), &params);
     goodsWhere += ListFilter::contains(m_db, QStringLiteral("g.goodsname"), filter.goodsName.trimmed(), &params);
 
-    // One pass over the bill lines of the period for the purchase, production and sales columns,
-    // one over the audited movements for the stock at both ends, one over the consumed materials.
+    // One pass over the bill lines of the period for the purchase, production and sales columns and
+    // one over the consumed materials. The stock at the end of the period is the stock now less
+    // what audits moved after it, and at its start that less what they moved within it: only the
+    // movements from the first day on are read, however long the history.
     const QString amount = m_db.round4(QStringLiteral("sum(%1)"));
     const QString sql
         = QStringLiteral(
               "select g.goodscode, g.goodsname, coalesce(s.depotqty, 0) as depotqty, "
-              "coalesce(o.startqty, 0) as startqty, coalesce(o.endqty, 0) as endqty, "
+              "coalesce(s.depotqty, 0) - coalesce(o.later, 0) - coalesce(o.within, 0) as startqty, "
+              "coalesce(s.depotqty, 0) - coalesce(o.later, 0) as endqty, "
               "coalesce(l.stockbillqty, 0) as stockbillqty, coalesce(l.stockbackqty, 0) as stockbackqty, "
               "coalesce(l.stockbillqty, 0) - coalesce(l.stockbackqty, 0) as stockqty, "
               "coalesce(l.stockamt, 0) as stockamt, "
@@ -81,9 +84,9 @@ QSqlQuery TdmRGoods::openMovement(const GoodsReportFilter& filter) const
               "left join (select goodscode, sum(\"number\") as materialqty, %4 as materialamt from vCount "
               "where billtype = '生产加工' and \"sign\" = -1 and adddate >= ? and adddate <= ? "
               "group by goodscode) m on m.goodscode = g.goodscode "
-              "left join (select goodscode, "
-              "sum(case when adddate < ? then %5 else 0 end) as startqty, sum(%5) as endqty "
-              "from vCount where adddate <= ? group by goodscode) o on o.goodscode = g.goodscode "
+              "left join (select goodscode, sum(case when adddate > ? then %5 else 0 end) as later, "
+              "sum(case when adddate > ? then 0 else %5 end) as within "
+              "from vCount where adddate >= ? group by goodscode) o on o.goodscode = g.goodscode "
               "where %6 order by g.goodscode")
               .arg(amount.arg(QStringLiteral("case when b.billtype = '采购入库' then d.\"money\" "
                                              "when b.billtype = '采购退货' then 0 - d.\"money\" else 0 end")),
@@ -91,7 +94,7 @@ QSqlQuery TdmRGoods::openMovement(const GoodsReportFilter& filter) const
                   amount.arg(QStringLiteral("case when b.billtype = '销售出库' then d.\"money\" "
                                             "when b.billtype = '销售退货' then 0 - d.\"money\" else 0 end")),
                   amount.arg(QStringLiteral("\"money\"")), signedQty(QString()), goodsWhere);
-    QVariantList all { from, to, from, to, from, to };
+    QVariantList all { from, to, from, to, to, to, from };
     all << params;
     return OpenSql(m_db, sql, all);
 }

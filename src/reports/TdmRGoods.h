@@ -34,8 +34,9 @@ public:
     QSqlQuery openStart(const GoodsReportFilter& filter, bool none = false) const;
 
     // Every goods whose code and name match (anywhere), by code: goodscode, goodsname, depotqty
-    // (the stock now, all depots), startqty and endqty (the stock at the start and at the end of
-    // the period, from the audited movements), and over the bills of the period, audited or not:
+    // (the stock now, all depots), startqty and endqty (the stock before the first and after the
+    // last day of the period, as the audited movements left it), and over the bills of the period,
+    // audited or not:
     // stockbillqty, stockbackqty, stockqty, stockamt (purchase receipts less returns), productqty,
     // productamt (produced), materialqty, materialamt (consumed by audited production), salebillqty,
     // salebackqty, saleqty, saleamt (sales deliveries less returns). Zeros where nothing moved.

@@ -64,6 +64,7 @@ const QList<Line> kLines {
     { "XS2", "销售出库", QDate(2024, 4, 5), "主仓", "乙", 1, "G1", 1, 5 },
     { "XS3", "销售出库", QDate(2024, 3, 12), "分仓", "乙", 1, "G2", 2, 3 },
     { "XD1", "销售订单", QDate(2024, 3, 12), "主仓", "乙", 1, "G1", 50, 5 },
+    { "QR1", "其他入库", QDate(2023, 6, 1), "主仓", "甲", 1, "G3", 7, 1 },
 };
 const QList<Material> kMaterials {
     { "SC1", "G1", "", 4, 2 },
@@ -76,8 +77,6 @@ const QList<Start> kStart {
     { "G1", "分仓", 1, 2.5 },
     { "G9", "主仓", 1, 1 },
 };
-// The stock now, as audit would have left it (the report reads it as it is).
-const QList<QVariantList> kDepot { { "主仓", "G1", 12.0, 2.0 }, { "分仓", "G1", 3.0, 2.0 }, { "主仓", "G3", 7.0, 1.0 } };
 
 bool contains(const QString& text, const QString& part)
 {
@@ -91,7 +90,8 @@ QString n(double v)
 int signOf(const QString& kind)
 {
     static const QHash<QString, int> signs { { "采购入库", 1 }, { "采购退货", -1 }, { "仓库调拨", -1 },
-        { "库存盘点", 1 }, { "销售出库", -1 }, { "销售退货", 1 }, { "生产加工", 1 }, { "销售订单", 0 } };
+        { "库存盘点", 1 }, { "销售出库", -1 }, { "销售退货", 1 }, { "生产加工", 1 }, { "销售订单", 0 },
+        { "其他入库", 1 } };
     return signs.value(kind);
 }
 const Line* lineOfBill(const QString& bill)
@@ -162,11 +162,9 @@ class TestRGoods : public QObject {
             if (!contains(g.code, f.goodsCode) || !contains(g.name, f.goodsName))
                 continue;
             double depot = 0, start = 0, end = 0;
-            for (const QVariantList& d : kDepot)
-                if (d.at(1).toString() == g.code)
-                    depot += d.at(2).toDouble();
             for (const Move& m : moves)
                 if (m.code == g.code) {
+                    depot += m.qty();
                     if (m.date < f.from)
                         start += m.qty();
                     if (m.date <= f.to)
@@ -287,9 +285,13 @@ private slots:
         for (const Start& s : kStart)
             ExecSql(db(), QStringLiteral("insert into tStart (goodscode, depotname, qty, price) values (?, ?, ?, ?)"),
                 { s.code, s.depot, s.qty, s.price });
-        for (const QVariantList& d : kDepot)
-            ExecSql(
-                db(), QStringLiteral("insert into tDepot (depotname, goodscode, qty, price) values (?, ?, ?, ?)"), d);
+        // The stock as the audits of those bills left it.
+        QMap<QPair<QString, QString>, double> stock;
+        for (const Move& m : movements())
+            stock[{ m.depot, m.code }] += m.qty();
+        for (auto it = stock.cbegin(); it != stock.cend(); ++it)
+            ExecSql(db(), QStringLiteral("insert into tDepot (depotname, goodscode, qty, price) values (?, ?, ?, 2)"),
+                { it.key().first, it.key().second, it.value() });
     }
     void cleanupTestCase() { m_t.reset(); }
 
@@ -362,14 +364,15 @@ private slots:
     void movementFigures()
     {
         const QStringList rows = movement(period());
-        // G1: 10 before March; in March +5 −2 (−3 +3 transfer) +1 −6 +1 −4 material = 5 more; the
-        // unaudited receipt counts as bought but not as stock.
+        // G1: 10 before March; in March +5 −2 (−3 +3 transfer) +1 −6 +1 −4 material leaves 5; one
+        // more sold in April leaves 4 now. The unaudited receipt counts as bought, not as stock. G3
+        // moved only in 2023: its stock carries through the quiet month.
         QCOMPARE(rows.value(0),
-            QStringLiteral("G1 15.00 10.00 5.00 9.00 2.00 7.00 16.00 0.00 0.00 4.00 8.00 6.00 1.00 5.00 25.00"));
+            QStringLiteral("G1 4.00 10.00 5.00 9.00 2.00 7.00 16.00 0.00 0.00 4.00 8.00 6.00 1.00 5.00 25.00"));
         QCOMPARE(rows.value(2),
-            QStringLiteral("G3 7.00 0.00 0.00 0.00 0.00 0.00 0.00 0.00 0.00 0.00 0.00 0.00 0.00 0.00 0.00"));
+            QStringLiteral("G3 7.00 7.00 7.00 0.00 0.00 0.00 0.00 0.00 0.00 0.00 0.00 0.00 0.00 0.00 0.00"));
         QCOMPARE(rows.value(3),
-            QStringLiteral("G4 0.00 0.00 2.00 0.00 0.00 0.00 0.00 3.00 30.00 0.00 0.00 0.00 0.00 0.00 0.00"));
+            QStringLiteral("G4 2.00 0.00 2.00 0.00 0.00 0.00 0.00 3.00 30.00 0.00 0.00 0.00 0.00 0.00 0.00"));
     }
 
     void goodsDetail_data()
@@ -417,7 +420,7 @@ private slots:
         QStringList out;
         while (q.next())
             out << q.value("depotname").toString() + u' ' + Money(q.value("depotamt")).toString(2);
-        QCOMPARE(out, (QStringList { "主仓 24.00", "分仓 6.00" }));
+        QCOMPARE(out, (QStringList { "主仓 2.00", "分仓 6.00" }));
     }
 
     void actionOfKind()

@@ -107,7 +107,7 @@ private slots:
         for (const char* depot : { "主仓", "分仓" })
             ExecSql(db(), QStringLiteral("insert into tType (\"name\", type) values (?, 'depot')"),
                 { QString::fromUtf8(depot) });
-        const QList<QVariantList> stock { { "主仓", "A1", 7, 2 }, { "分仓", "A1", 2, 2 }, { "主仓", "A2", 5, 1 } };
+        const QList<QVariantList> stock { { "主仓", "A1", 7, 2 }, { "分仓", "A1", 2, 2 }, { "主仓", "A2", -5, 1 } };
         for (const QVariantList& row : stock)
             ExecSql(
                 db(), QStringLiteral("insert into tDepot (depotname, goodscode, qty, price) values (?, ?, ?, ?)"), row);
