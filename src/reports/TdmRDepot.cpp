@@ -20,7 +20,8 @@ QSqlQuery TdmRDepot::openStock(const DepotFilter& filter, bool none) const
         params << ListFilter::prefixPattern(type);
     }
     // One pass over the purchase receipts gives each goods' first receipt price: the earliest date,
-    // on that date the highest line.
+    // on that date the highest line. It is grouped (one row a goods already) so that SQLite joins it
+    // by an index rather than scanning it for every goods.
     const QString sql
         = QStringLiteral("select g.goodscode, g.goodsname, g.goodsunit, g.units, g.outprice, d.avgprice, d.depotnum, "
                          "%1 as depotmon, r.price as stockprice, "
@@ -34,10 +35,10 @@ QSqlQuery TdmRDepot::openStock(const DepotFilter& filter, bool none) const
                          "join tBillDetail l on l.billcode = b.billcode "
                          "where b.billtype = '销售出库' and b.\"check\" = 1) x "
                          "where %3 group by x.goodscode) s on s.goodscode = d.goodscode "
-                         "left join (select f.goodscode, f.price from (select l.goodscode, coalesce(l.price, 0) as price, "
+                         "left join (select f.goodscode, max(f.price) as price from (select l.goodscode, coalesce(l.price, 0) as price, "
                          "row_number() over (partition by l.goodscode order by b.adddate, l.id desc) as n "
                          "from tBill b join tBillDetail l on l.billcode = b.billcode "
-                         "where b.billtype = '采购入库') f where f.n = 1) r on r.goodscode = d.goodscode "
+                         "where b.billtype = '采购入库') f where f.n = 1 group by f.goodscode) r on r.goodscode = d.goodscode "
                          "where %5 order by g.goodscode")
               .arg(m_db.round4(QStringLiteral("d.avgprice * d.depotnum")),
                   m_db.round4(QStringLiteral("sum(price * qty) / sum(qty)")), depotWhere,

@@ -47,16 +47,54 @@ QSqlQuery TdmRGoods::openMovement(const GoodsReportFilter& filter) const
     goodsWhere += ListFilter::contains(m_db, QStringLiteral("g.goodscode"), filter.goodsCode.trimmed(), &params);
     goodsWhere += ListFilter::contains(m_db, QStringLiteral("g.goodsname"), filter.goodsName.trimmed(), &params);
 
-    // One pass over the bill lines of the period for the purchase, production and sales columns and
-    // one over the consumed materials. The stock at the end of the period is the stock now less
-    // what audits moved after it, and at its start that less what they moved within it: only the
-    // movements from the first day on are read, however long the history.
+    // Only bills from the first day of the period on are read, however long the history: one pass
+    // over their goods lines, one over their consumed materials. The stock at the end of the
+    // period is the stock now less what audits moved after it, at its start that less what they
+    // moved within it. Over all depots a transfer moves nothing, so it is left out of those sums.
+    // "cross join" keeps SQLite on the bills of the period (by date) rather than on every line in
+    // goods order; PostgreSQL plans it as any join.
     const QString amount = m_db.round4(QStringLiteral("sum(%1)"));
+    auto inPeriod = [](const QString& kind, const QString& value) {
+        return QStringLiteral("case when b.adddate <= ? and b.billtype = '%1' then %2 else 0 end").arg(kind, value);
+    };
+    const QString number = QStringLiteral("d.\"number\"");
+    const QString money = QStringLiteral("d.\"money\"");
+    const QString moved = QStringLiteral("case when b.\"check\" = 1 and b.billtype <> '仓库调拨' and b.adddate %1 ? "
+                                         "then %2 else 0 end");
+    const QString lines
+        = QStringLiteral("select d.goodscode, sum(%1) as stockbillqty, sum(%2) as stockbackqty, %3 - %4 as stockamt, "
+                         "sum(%5) as productqty, %6 as productamt, sum(%7) as salebillqty, sum(%8) as salebackqty, "
+                         "%9 - %10 as saleamt, sum(%11) as later, sum(%12) as within "
+                         "from tBill b cross join tBillDetail d where d.billcode = b.billcode "
+                         "and b.adddate >= ? group by d.goodscode")
+              .arg(inPeriod(QStringLiteral("采购入库"), number), inPeriod(QStringLiteral("采购退货"), number),
+                  amount.arg(inPeriod(QStringLiteral("采购入库"), money)),
+                  amount.arg(inPeriod(QStringLiteral("采购退货"), money)), inPeriod(QStringLiteral("生产加工"), number),
+                  amount.arg(inPeriod(QStringLiteral("生产加工"), money)), inPeriod(QStringLiteral("销售出库"), number),
+                  inPeriod(QStringLiteral("销售退货"), number), amount.arg(inPeriod(QStringLiteral("销售出库"), money)),
+                  amount.arg(inPeriod(QStringLiteral("销售退货"), money)),
+                  moved.arg(QStringLiteral(">"), signedQty(QStringLiteral("b."), QStringLiteral("d."))),
+                  moved.arg(QStringLiteral("<="), signedQty(QStringLiteral("b."), QStringLiteral("d."))));
+    // The dates in the order they stand: ten sums of the period, the two of the movements, the
+    // first day.
+    QVariantList all;
+    for (int i = 0; i < 12; ++i)
+        all << to;
+    all << from;
+    const QString materials
+        = QStringLiteral("select p.goodscode, sum(case when b.adddate <= ? then p.\"number\" else 0 end) as materialqty, "
+                         "%1 as materialamt, sum(case when b.adddate > ? then p.\"number\" else 0 end) as later "
+                         "from tBill b join tProductDetail p on p.billcode = b.billcode "
+                         "where b.billtype = '生产加工' and b.\"check\" = 1 and b.adddate >= ? group by p.goodscode")
+              .arg(amount.arg(QStringLiteral("case when b.adddate <= ? then %1 else 0 end")
+                                  .arg(m_db.round4(QStringLiteral("p.price * p.\"number\"")))));
+    all << to << to << to << from;
     const QString sql
         = QStringLiteral(
               "select g.goodscode, g.goodsname, coalesce(s.depotqty, 0) as depotqty, "
-              "coalesce(s.depotqty, 0) - coalesce(o.later, 0) - coalesce(o.within, 0) as startqty, "
-              "coalesce(s.depotqty, 0) - coalesce(o.later, 0) as endqty, "
+              "coalesce(s.depotqty, 0) - coalesce(l.later, 0) + coalesce(m.later, 0) "
+              "- coalesce(l.within, 0) + coalesce(m.materialqty, 0) as startqty, "
+              "coalesce(s.depotqty, 0) - coalesce(l.later, 0) + coalesce(m.later, 0) as endqty, "
               "coalesce(l.stockbillqty, 0) as stockbillqty, coalesce(l.stockbackqty, 0) as stockbackqty, "
               "coalesce(l.stockbillqty, 0) - coalesce(l.stockbackqty, 0) as stockqty, "
               "coalesce(l.stockamt, 0) as stockamt, "
@@ -68,43 +106,20 @@ QSqlQuery TdmRGoods::openMovement(const GoodsReportFilter& filter) const
               "from tGoods g "
               "left join (select goodscode, sum(qty) as depotqty from tDepot group by goodscode) s "
               "on s.goodscode = g.goodscode "
-              "left join (select d.goodscode, "
-              "sum(case when b.billtype = '采购入库' then d.\"number\" else 0 end) as stockbillqty, "
-              "sum(case when b.billtype = '采购退货' then d.\"number\" else 0 end) as stockbackqty, "
-              "%1 as stockamt, "
-              "sum(case when b.billtype = '生产加工' then d.\"number\" else 0 end) as productqty, "
-              "%2 as productamt, "
-              "sum(case when b.billtype = '销售出库' then d.\"number\" else 0 end) as salebillqty, "
-              "sum(case when b.billtype = '销售退货' then d.\"number\" else 0 end) as salebackqty, "
-              "%3 as saleamt "
-              "from tBill b join tBillDetail d on d.billcode = b.billcode "
-              "where b.adddate >= ? and b.adddate <= ? "
-              "and b.billtype in ('采购入库', '采购退货', '生产加工', '销售出库', '销售退货') "
-              "group by d.goodscode) l on l.goodscode = g.goodscode "
-              "left join (select goodscode, sum(\"number\") as materialqty, %4 as materialamt from vCount "
-              "where billtype = '生产加工' and \"sign\" = -1 and adddate >= ? and adddate <= ? "
-              "group by goodscode) m on m.goodscode = g.goodscode "
-              "left join (select goodscode, sum(case when adddate > ? then %5 else 0 end) as later, "
-              "sum(case when adddate > ? then 0 else %5 end) as within "
-              "from vCount where adddate >= ? group by goodscode) o on o.goodscode = g.goodscode "
-              "where %6 order by g.goodscode")
-              .arg(amount.arg(QStringLiteral("case when b.billtype = '采购入库' then d.\"money\" "
-                                             "when b.billtype = '采购退货' then 0 - d.\"money\" else 0 end")),
-                  amount.arg(QStringLiteral("case when b.billtype = '生产加工' then d.\"money\" else 0 end")),
-                  amount.arg(QStringLiteral("case when b.billtype = '销售出库' then d.\"money\" "
-                                            "when b.billtype = '销售退货' then 0 - d.\"money\" else 0 end")),
-                  amount.arg(QStringLiteral("\"money\"")), signedQty(QString()), goodsWhere);
-    QVariantList all { from, to, from, to, to, to, from };
+              "left join (%1) l on l.goodscode = g.goodscode "
+              "left join (%2) m on m.goodscode = g.goodscode "
+              "where %3 order by g.goodscode")
+              .arg(lines, materials, goodsWhere);
     all << params;
     return OpenSql(m_db, sql, all);
 }
 
-QString TdmRGoods::signedQty(const QString& alias)
+QString TdmRGoods::signedQty(const QString& signAlias, const QString& numberAlias)
 {
     // number × sign written so that no negative zero comes out of a zero quantity.
-    return QStringLiteral("case when %1\"sign\" > 0 then %1\"number\" when %1\"sign\" < 0 then 0 - %1\"number\" "
+    return QStringLiteral("case when %1\"sign\" > 0 then %2\"number\" when %1\"sign\" < 0 then 0 - %2\"number\" "
                           "else 0 end")
-        .arg(alias);
+        .arg(signAlias, numberAlias);
 }
 
 QSqlQuery TdmRGoods::openDetail(const QString& goodsCode, const GoodsReportFilter& filter) const
@@ -128,7 +143,7 @@ QSqlQuery TdmRGoods::openDetail(const QString& goodsCode, const GoodsReportFilte
                          "sum(%1) over (order by v.adddate, v.billcode) as balance "
                          "from vCount v where %2) x "
                          "where %3 order by x.adddate, x.billcode, x.inqty desc, x.depotname")
-              .arg(signedQty(QStringLiteral("v.")), inner, outer);
+              .arg(signedQty(QStringLiteral("v."), QStringLiteral("v.")), inner, outer);
     return OpenSql(m_db, sql, params);
 }
 

@@ -54,8 +54,8 @@ public:
     // The action suffix of a bill kind (tBillType.actionname); empty when the kind has none.
     QString actionNameOf(const QString& billType) const;
 
-    // number × sign of a movement row; `alias` is the row's table alias with its dot, or empty.
-    static QString signedQty(const QString& alias);
+    // number × sign of a movement row; the aliases are the tables' with their dots.
+    static QString signedQty(const QString& signAlias, const QString& numberAlias);
 
 private:
     Database m_db;

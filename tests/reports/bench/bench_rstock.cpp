@@ -148,10 +148,10 @@ int main(int argc, char** argv)
     QList<Run> runs;
     try {
         runs << measure(DbKind::SQLite, liteBills);
-        if (!qEnvironmentVariableIsEmpty("PGHOST"))
-            runs << measure(DbKind::PostgreSQL, pgBills);
-        else
+        if (qEnvironmentVariableIsEmpty("PGHOST"))
             std::printf("(PostgreSQL not measured: no server given by PGHOST)\n");
+        else if (pgBills > 0)
+            runs << measure(DbKind::PostgreSQL, pgBills);
     } catch (const DbError& e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.message()));
         return 1;
