@@ -81,34 +81,33 @@ QSqlQuery TdmRGoods::openMovement(const GoodsReportFilter& filter) const
     for (int i = 0; i < 12; ++i)
         all << to;
     all << from;
-    const QString materials
-        = QStringLiteral("select p.goodscode, sum(case when b.adddate <= ? then p.\"number\" else 0 end) as materialqty, "
-                         "%1 as materialamt, sum(case when b.adddate > ? then p.\"number\" else 0 end) as later "
-                         "from tBill b join tProductDetail p on p.billcode = b.billcode "
-                         "where b.billtype = '生产加工' and b.\"check\" = 1 and b.adddate >= ? group by p.goodscode")
-              .arg(amount.arg(QStringLiteral("case when b.adddate <= ? then %1 else 0 end")
-                                  .arg(m_db.round4(QStringLiteral("p.price * p.\"number\"")))));
+    const QString materials = QStringLiteral(
+        "select p.goodscode, sum(case when b.adddate <= ? then p.\"number\" else 0 end) as materialqty, "
+        "%1 as materialamt, sum(case when b.adddate > ? then p.\"number\" else 0 end) as later "
+        "from tBill b join tProductDetail p on p.billcode = b.billcode "
+        "where b.billtype = '生产加工' and b.\"check\" = 1 and b.adddate >= ? group by p.goodscode")
+                                  .arg(amount.arg(QStringLiteral("case when b.adddate <= ? then %1 else 0 end")
+                                                      .arg(m_db.round4(QStringLiteral("p.price * p.\"number\"")))));
     all << to << to << to << from;
     const QString sql
-        = QStringLiteral(
-              "select g.goodscode, g.goodsname, coalesce(s.depotqty, 0) as depotqty, "
-              "coalesce(s.depotqty, 0) - coalesce(l.later, 0) + coalesce(m.later, 0) "
-              "- coalesce(l.within, 0) + coalesce(m.materialqty, 0) as startqty, "
-              "coalesce(s.depotqty, 0) - coalesce(l.later, 0) + coalesce(m.later, 0) as endqty, "
-              "coalesce(l.stockbillqty, 0) as stockbillqty, coalesce(l.stockbackqty, 0) as stockbackqty, "
-              "coalesce(l.stockbillqty, 0) - coalesce(l.stockbackqty, 0) as stockqty, "
-              "coalesce(l.stockamt, 0) as stockamt, "
-              "coalesce(l.productqty, 0) as productqty, coalesce(l.productamt, 0) as productamt, "
-              "coalesce(m.materialqty, 0) as materialqty, coalesce(m.materialamt, 0) as materialamt, "
-              "coalesce(l.salebillqty, 0) as salebillqty, coalesce(l.salebackqty, 0) as salebackqty, "
-              "coalesce(l.salebillqty, 0) - coalesce(l.salebackqty, 0) as saleqty, "
-              "coalesce(l.saleamt, 0) as saleamt "
-              "from tGoods g "
-              "left join (select goodscode, sum(qty) as depotqty from tDepot group by goodscode) s "
-              "on s.goodscode = g.goodscode "
-              "left join (%1) l on l.goodscode = g.goodscode "
-              "left join (%2) m on m.goodscode = g.goodscode "
-              "where %3 order by g.goodscode")
+        = QStringLiteral("select g.goodscode, g.goodsname, coalesce(s.depotqty, 0) as depotqty, "
+                         "coalesce(s.depotqty, 0) - coalesce(l.later, 0) + coalesce(m.later, 0) "
+                         "- coalesce(l.within, 0) + coalesce(m.materialqty, 0) as startqty, "
+                         "coalesce(s.depotqty, 0) - coalesce(l.later, 0) + coalesce(m.later, 0) as endqty, "
+                         "coalesce(l.stockbillqty, 0) as stockbillqty, coalesce(l.stockbackqty, 0) as stockbackqty, "
+                         "coalesce(l.stockbillqty, 0) - coalesce(l.stockbackqty, 0) as stockqty, "
+                         "coalesce(l.stockamt, 0) as stockamt, "
+                         "coalesce(l.productqty, 0) as productqty, coalesce(l.productamt, 0) as productamt, "
+                         "coalesce(m.materialqty, 0) as materialqty, coalesce(m.materialamt, 0) as materialamt, "
+                         "coalesce(l.salebillqty, 0) as salebillqty, coalesce(l.salebackqty, 0) as salebackqty, "
+                         "coalesce(l.salebillqty, 0) - coalesce(l.salebackqty, 0) as saleqty, "
+                         "coalesce(l.saleamt, 0) as saleamt "
+                         "from tGoods g "
+                         "left join (select goodscode, sum(qty) as depotqty from tDepot group by goodscode) s "
+                         "on s.goodscode = g.goodscode "
+                         "left join (%1) l on l.goodscode = g.goodscode "
+                         "left join (%2) m on m.goodscode = g.goodscode "
+                         "where %3 order by g.goodscode")
               .arg(lines, materials, goodsWhere);
     all << params;
     return OpenSql(m_db, sql, all);

@@ -89,22 +89,21 @@ QSqlQuery TdmRJXC::openSaleTop(const GoodsReportFilter& filter, bool none) const
     const QString hundredths = QStringLiteral(
         "cast(round(case when t.tgain * 10000.0 / t.tmon > 1e14 then 1e14 "
         "when t.tgain * 10000.0 / t.tmon < -1e14 then -1e14 else t.tgain * 10000.0 / t.tmon end) as bigint)");
-    const QString sql
-        = QStringLiteral(
-              "select r.goodscode, r.goodsname, r.goodsunit, r.units, r.tnum, r.tmon, r.tinprice, r.tgain, "
-              "case when r.tmon = 0 then '0%' else "
-              "case when r.h < 0 then '-' else '' end || cast(abs(r.h) / 100 as varchar(20)) || '.' || "
-              "case when abs(r.h) % 100 < 10 then '0' else '' end || cast(abs(r.h) % 100 as varchar(2)) || '%' "
-              "end as rate from ("
-              "select t.*, case when t.tmon = 0 then 0 else %1 end as h from ("
-              "select s.goodscode, s.goodsname, s.goodsunit, s.units, s.tnum, s.tmon, s.tinprice, %2 as tgain from ("
-              "select d.goodscode, g.goodsname, g.goodsunit, g.units, sum(%3) as tnum, %4 as tmon, %5 as tinprice "
-              "from tBill b join tBillDetail d on d.billcode = b.billcode "
-              "left join tGoods g on g.goodscode = d.goodscode "
-              "where %6 group by d.goodscode, g.goodsname, g.goodsunit, g.units) s) t) r "
-              "order by r.tnum, r.goodscode")
-              .arg(hundredths, m_db.round4(QStringLiteral("s.tmon - s.tinprice")), sold,
-                  m_db.round4(QStringLiteral("sum(%1)").arg(againstSign(QStringLiteral("d.\"money\"")))),
-                  m_db.round4(QStringLiteral("sum(%1 * coalesce(d.inprice, 0))").arg(sold)), where);
+    const QString sql = QStringLiteral(
+        "select r.goodscode, r.goodsname, r.goodsunit, r.units, r.tnum, r.tmon, r.tinprice, r.tgain, "
+        "case when r.tmon = 0 then '0%' else "
+        "case when r.h < 0 then '-' else '' end || cast(abs(r.h) / 100 as varchar(20)) || '.' || "
+        "case when abs(r.h) % 100 < 10 then '0' else '' end || cast(abs(r.h) % 100 as varchar(2)) || '%' "
+        "end as rate from ("
+        "select t.*, case when t.tmon = 0 then 0 else %1 end as h from ("
+        "select s.goodscode, s.goodsname, s.goodsunit, s.units, s.tnum, s.tmon, s.tinprice, %2 as tgain from ("
+        "select d.goodscode, g.goodsname, g.goodsunit, g.units, sum(%3) as tnum, %4 as tmon, %5 as tinprice "
+        "from tBill b join tBillDetail d on d.billcode = b.billcode "
+        "left join tGoods g on g.goodscode = d.goodscode "
+        "where %6 group by d.goodscode, g.goodsname, g.goodsunit, g.units) s) t) r "
+        "order by r.tnum, r.goodscode")
+                            .arg(hundredths, m_db.round4(QStringLiteral("s.tmon - s.tinprice")), sold,
+                                m_db.round4(QStringLiteral("sum(%1)").arg(againstSign(QStringLiteral("d.\"money\"")))),
+                                m_db.round4(QStringLiteral("sum(%1 * coalesce(d.inprice, 0))").arg(sold)), where);
     return OpenSql(m_db, sql, params);
 }

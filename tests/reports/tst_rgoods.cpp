@@ -185,9 +185,9 @@ class TestRGoods : public QObject {
                 }
             }
             out << QStringList { g.code, n(depot), n(start), n(end), n(qty["采购入库"]), n(qty["采购退货"]),
-                       n(qty["采购入库"] - qty["采购退货"]), n(amt["采购入库"] - amt["采购退货"]), n(qty["生产加工"]),
-                       n(amt["生产加工"]), n(material), n(materialAmt), n(qty["销售出库"]), n(qty["销售退货"]),
-                       n(qty["销售出库"] - qty["销售退货"]), n(amt["销售出库"] - amt["销售退货"]) }
+                n(qty["采购入库"] - qty["采购退货"]), n(amt["采购入库"] - amt["采购退货"]), n(qty["生产加工"]),
+                n(amt["生产加工"]), n(material), n(materialAmt), n(qty["销售出库"]), n(qty["销售退货"]),
+                n(qty["销售出库"] - qty["销售退货"]), n(amt["销售出库"] - amt["销售退货"]) }
                        .join(u' ');
         }
         return out;
@@ -236,7 +236,7 @@ class TestRGoods : public QObject {
                 if (o.date < m.date || (o.date == m.date && o.bill <= m.bill))
                     balance += o.qty();
             out << QStringList { m.date.toString(Qt::ISODate), m.bill, m.kind, m.depot, n(in(m)),
-                       n(m.sign == -1 ? m.number : 0.0), n(balance) }
+                n(m.sign == -1 ? m.number : 0.0), n(balance) }
                        .join(u' ');
         }
         return out;
@@ -247,9 +247,8 @@ class TestRGoods : public QObject {
         QStringList out;
         while (q.next())
             out << QStringList { DateValue(q.value("adddate")).toString(Qt::ISODate), q.value("billcode").toString(),
-                       q.value("billtype").toString(), q.value("depotname").toString(),
-                       Money(q.value("inqty")).toString(2), Money(q.value("outqty")).toString(2),
-                       Money(q.value("balance")).toString(2) }
+                q.value("billtype").toString(), q.value("depotname").toString(), Money(q.value("inqty")).toString(2),
+                Money(q.value("outqty")).toString(2), Money(q.value("balance")).toString(2) }
                        .join(u' ');
         return out;
     }
@@ -329,7 +328,7 @@ private slots:
         QStringList out;
         while (q.next())
             out << QStringList { q.value("goodscode").toString(), q.value("depotname").toString(),
-                       Money(q.value("startmon")).toString(2) }
+                Money(q.value("startmon")).toString(2) }
                        .join(u' ');
         QCOMPARE(out, rows);
         QVERIFY(!TdmRGoods(db()).openStart(filter, true).next());
@@ -408,10 +407,11 @@ private slots:
     void goodsDetailBalance()
     {
         QCOMPARE(detail("G1", period()),
-            (QStringList { "2024-03-02 CG2 采购入库 主仓 5.00 0.00 15.00", "2024-03-04 CT1 采购退货 主仓 0.00 2.00 13.00",
-                "2024-03-05 DB1 仓库调拨 分仓 3.00 0.00 13.00", "2024-03-05 DB1 仓库调拨 主仓 0.00 3.00 13.00",
-                "2024-03-06 PD1 库存盘点 主仓 1.00 0.00 14.00", "2024-03-07 XS1 销售出库 主仓 0.00 6.00 8.00",
-                "2024-03-08 XT1 销售退货 主仓 1.00 0.00 9.00", "2024-03-09 SC1 生产加工 主仓 0.00 4.00 5.00" }));
+            (QStringList { "2024-03-02 CG2 采购入库 主仓 5.00 0.00 15.00",
+                "2024-03-04 CT1 采购退货 主仓 0.00 2.00 13.00", "2024-03-05 DB1 仓库调拨 分仓 3.00 0.00 13.00",
+                "2024-03-05 DB1 仓库调拨 主仓 0.00 3.00 13.00", "2024-03-06 PD1 库存盘点 主仓 1.00 0.00 14.00",
+                "2024-03-07 XS1 销售出库 主仓 0.00 6.00 8.00", "2024-03-08 XT1 销售退货 主仓 1.00 0.00 9.00",
+                "2024-03-09 SC1 生产加工 主仓 0.00 4.00 5.00" }));
     }
 
     void goodsDepots()

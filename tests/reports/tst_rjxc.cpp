@@ -137,8 +137,8 @@ class TestRJXC : public QObject {
         QStringList out;
         while (q.next())
             out << QStringList { q.value("goodscode").toString(), Money(q.value("innum")).toString(2),
-                       Money(q.value("inmon")).toString(2), Money(q.value("outnum")).toString(2),
-                       Money(q.value("outmon")).toString(2) }
+                Money(q.value("inmon")).toString(2), Money(q.value("outnum")).toString(2),
+                Money(q.value("outmon")).toString(2) }
                        .join(u' ');
         return out;
     }
@@ -163,9 +163,8 @@ class TestRJXC : public QObject {
             it->tmon -= l.number * l.price * sign;
             it->cost -= l.number * l.cost * sign;
         }
-        std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
-            return a.tnum != b.tnum ? a.tnum < b.tnum : a.code < b.code;
-        });
+        std::sort(rows.begin(), rows.end(),
+            [](const Row& a, const Row& b) { return a.tnum != b.tnum ? a.tnum < b.tnum : a.code < b.code; });
         QStringList out;
         for (const Row& r : std::as_const(rows)) {
             const double gain = r.tmon - r.cost;
@@ -182,8 +181,8 @@ class TestRJXC : public QObject {
         QStringList out;
         while (q.next())
             out << QStringList { q.value("goodscode").toString(), Money(q.value("tnum")).toString(2),
-                       Money(q.value("tmon")).toString(2), Money(q.value("tinprice")).toString(2),
-                       Money(q.value("tgain")).toString(2), q.value("rate").toString() }
+                Money(q.value("tmon")).toString(2), Money(q.value("tinprice")).toString(2),
+                Money(q.value("tgain")).toString(2), q.value("rate").toString() }
                        .join(u' ');
         return out;
     }

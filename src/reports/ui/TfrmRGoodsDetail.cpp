@@ -25,7 +25,8 @@ TfrmRGoodsDetail::TfrmRGoodsDetail(const Database& db, const QString& goodsCode,
     , m_dm(db)
     , m_code(goodsCode.trimmed())
 {
-    m_kindAction = addTool("actBillType", QStringLiteral("单据过滤"), QStringLiteral("滤"), AppIcons::Group::Report, [] { });
+    m_kindAction
+        = addTool("actBillType", QStringLiteral("单据过滤"), QStringLiteral("滤"), AppIcons::Group::Report, [] {});
     auto* kinds = new QMenu(this);
     kinds->setObjectName(QStringLiteral("pmBillType"));
     for (const QString& k : billKinds())
@@ -76,7 +77,8 @@ QStringList TfrmRGoodsDetail::billKinds()
 {
     return { QStringLiteral("采购入库"), QStringLiteral("采购退货"), QStringLiteral("销售出库"),
         QStringLiteral("销售退货"), QStringLiteral("其他入库"), QStringLiteral("其他出库"), QStringLiteral("仓库调拨"),
-        QStringLiteral("库存盘点"), QStringLiteral("生产加工"), QStringLiteral("生产拆卸"), QStringLiteral("全部单据") };
+        QStringLiteral("库存盘点"), QStringLiteral("生产加工"), QStringLiteral("生产拆卸"),
+        QStringLiteral("全部单据") };
 }
 
 void TfrmRGoodsDetail::chooseBillKind(const QString& caption)

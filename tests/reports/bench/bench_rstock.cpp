@@ -90,8 +90,8 @@ Run measure(DbKind kind, int bills)
     const DemoResult made = GenerateDemoCompany(db, o);
     run.bills = made.bills;
     run.lines = made.lines;
-    std::fprintf(stderr, "  %s: %d bills, %d lines generated in %.0f s\n", qPrintable(run.kind), made.bills,
-        made.lines, made.seconds);
+    std::fprintf(stderr, "  %s: %d bills, %d lines generated in %.0f s\n", qPrintable(run.kind), made.bills, made.lines,
+        made.seconds);
     if (kind == DbKind::PostgreSQL)
         ExecSql(db, QStringLiteral("analyze"));
 
@@ -100,11 +100,10 @@ Run measure(DbKind kind, int bills)
     const QDate today = QDate::currentDate();
     const QDate first = DateValue(ScalarSql(db, QStringLiteral("select min(adddate) from tBill")));
     // The goods with the most lines: the heaviest stock detail.
-    const QString busiest
-        = ScalarSql(db,
-            QStringLiteral("select goodscode from tBillDetail group by goodscode order by count(*) desc, goodscode "
-                           "limit 1"))
-              .toString();
+    const QString busiest = ScalarSql(db,
+        QStringLiteral("select goodscode from tBillDetail group by goodscode order by count(*) desc, goodscode "
+                       "limit 1"))
+                                .toString();
     GoodsReportFilter last30;
     last30.from = today.addDays(-30);
     last30.to = today;

@@ -51,10 +51,7 @@ class TestRStockWindows : public QObject {
         QDialog* d = WindowHost::lastOpened();
         return d == before.data() ? nullptr : qobject_cast<W*>(d);
     }
-    template <typename W> W* opened()
-    {
-        return qobject_cast<W*>(WindowHost::lastOpened());
-    }
+    template <typename W> W* opened() { return qobject_cast<W*>(WindowHost::lastOpened()); }
     static QStringList column(DataGrid* g, const QString& field)
     {
         g->fetchAll();
