@@ -19,23 +19,30 @@ QSqlQuery TdmRDepot::openStock(const DepotFilter& filter, bool none) const
         goodsWhere += QStringLiteral(" and g.typecode like ? escape '\\'");
         params << ListFilter::prefixPattern(type);
     }
-    const QString sql
-        = QStringLiteral("select g.goodscode, g.goodsname, g.goodsunit, g.units, g.outprice, d.avgprice, d.depotnum, "
-                         "%1 as depotmon, "
-                         "(select coalesce(r.price, 0) from vBillDetail r where r.goodscode = g.goodscode "
-                         "and r.billtype = '采购入库' order by r.adddate, r.id desc limit 1) as stockprice, "
-                         "coalesce(s.saleqty, 0) as saleqty, coalesce(s.salemon, 0) as salemon "
-                         "from (select goodscode, sum(qty) as depotnum, "
-                         "case when sum(qty) = 0 then 0 else %2 end as avgprice "
-                         "from tDepot where %3 group by goodscode) d "
-                         "join tGoods g on g.goodscode = d.goodscode "
-                         "left join (select goodscode, sum(\"number\") as saleqty, %4 as salemon from vBillDetail "
-                         "where billtype = '销售出库' and \"check\" = 1 and %3 group by goodscode) s "
-                         "on s.goodscode = d.goodscode "
-                         "where %5 order by g.goodscode")
-              .arg(m_db.round4(QStringLiteral("d.avgprice * d.depotnum")),
-                  m_db.round4(QStringLiteral("sum(price * qty) / sum(qty)")), depotWhere,
-                  m_db.round4(QStringLiteral("sum(\"money\")")), goodsWhere);
+    // One pass over the purchase receipts gives each goods' first receipt price: the earliest date,
+    // on that date the highest line. It is grouped (one row a goods already) so that SQLite joins it
+    // by an index rather than scanning it for every goods.
+    const QString sql = QStringLiteral(
+        "select g.goodscode, g.goodsname, g.goodsunit, g.units, g.outprice, d.avgprice, d.depotnum, "
+        "%1 as depotmon, r.price as stockprice, "
+        "coalesce(s.saleqty, 0) as saleqty, coalesce(s.salemon, 0) as salemon "
+        "from (select goodscode, sum(qty) as depotnum, "
+        "case when sum(qty) = 0 then 0 else %2 end as avgprice "
+        "from tDepot where %3 group by goodscode) d "
+        "join tGoods g on g.goodscode = d.goodscode "
+        "left join (select x.goodscode, sum(x.\"number\") as saleqty, %4 as salemon "
+        "from (select b.depotname, l.goodscode, l.\"number\", l.\"money\" from tBill b "
+        "join tBillDetail l on l.billcode = b.billcode "
+        "where b.billtype = '销售出库' and b.\"check\" = 1) x "
+        "where %3 group by x.goodscode) s on s.goodscode = d.goodscode "
+        "left join (select f.goodscode, max(f.price) as price from (select l.goodscode, coalesce(l.price, 0) as price, "
+        "row_number() over (partition by l.goodscode order by b.adddate, l.id desc) as n "
+        "from tBill b join tBillDetail l on l.billcode = b.billcode "
+        "where b.billtype = '采购入库') f where f.n = 1 group by f.goodscode) r on r.goodscode = d.goodscode "
+        "where %5 order by g.goodscode")
+                            .arg(m_db.round4(QStringLiteral("d.avgprice * d.depotnum")),
+                                m_db.round4(QStringLiteral("sum(price * qty) / sum(qty)")), depotWhere,
+                                m_db.round4(QStringLiteral("sum(x.\"money\")")), goodsWhere);
     return OpenSql(m_db, sql, params);
 }
 

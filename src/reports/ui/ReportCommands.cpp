@@ -5,7 +5,11 @@
 #include "reports/ui/TFrmGain.h"
 #include "reports/ui/TFrmRDepot.h"
 #include "reports/ui/TFrmRProduct.h"
+#include "reports/ui/TFrmRGoodStart.h"
+#include "reports/ui/TFrmRJXC.h"
+#include "reports/ui/TFrmRSaleTop.h"
 #include "reports/ui/TFrmRWarn.h"
+#include "reports/ui/TfrmRGoods.h"
 
 // The report windows.
 void RegisterReportCommands()
@@ -18,4 +22,12 @@ void RegisterReportCommands()
         [](QWidget* m) { Guarded(m, [&] { WindowHost::open(new TFrmRProduct(Session::current().db, m)); }); });
     CommandRegistry::add(QStringLiteral("RGain"),
         [](QWidget* m) { Guarded(m, [&] { WindowHost::open(new TFrmGain(Session::current().db, m)); }); });
+    CommandRegistry::add(QStringLiteral("RGoodStart"),
+        [](QWidget* m) { Guarded(m, [&] { WindowHost::open(new TFrmRGoodStart(Session::current().db, m)); }); });
+    CommandRegistry::add(QStringLiteral("actRGoods"),
+        [](QWidget* m) { Guarded(m, [&] { WindowHost::open(new TfrmRGoods(Session::current().db, m)); }); });
+    CommandRegistry::add(QStringLiteral("RJXC"),
+        [](QWidget* m) { Guarded(m, [&] { WindowHost::open(new TFrmRJXC(Session::current().db, m)); }); });
+    CommandRegistry::add(QStringLiteral("RSaleTop"),
+        [](QWidget* m) { Guarded(m, [&] { WindowHost::open(new TFrmRSaleTop(Session::current().db, m)); }); });
 }

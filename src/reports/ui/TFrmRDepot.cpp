@@ -4,6 +4,7 @@
 #include "app/ui/FilterBar.h"
 #include "app/ui/FindAction.h"
 #include "app/ui/Prompter.h"
+#include "reports/ui/TfrmRGoodsDetail.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -59,4 +60,12 @@ void TFrmRDepot::ChangePriceExecute()
     }
     if (currentKey().isValid())
         runCommand(QStringLiteral("ChangeDepotPrice"));
+}
+
+void TFrmRDepot::DetailExecute()
+{
+    const QString code = currentKey().toString().trimmed();
+    if (code.isEmpty())
+        return;
+    showDialog(new TfrmRGoodsDetail(db(), code, filterBar()->text("ComboDepot"), QDate(), QDate(), this));
 }

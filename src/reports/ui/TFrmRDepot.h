@@ -16,9 +16,12 @@ public:
 public slots:
     // "调整成本价": the cost adjustment of the current goods in the chosen depot.
     void ChangePriceExecute();
+    // Double click: the stock detail of the current goods in the depot chosen, from New Year on.
+    void DetailExecute();
 
 protected:
     QSqlQuery query() override { return m_dm.openStock(filter(), !searched()); }
+    void rowAction() override { DetailExecute(); }
 
 private:
     TdmRDepot m_dm;

@@ -23,7 +23,6 @@ const QStringList kNotBuilt {
     // split bills
     "AddSplitBill",
     "EditSplitBill",
-    // invoices; other income and expense
     // bill reports
     "RBillStock",
     "RBillSale",
@@ -34,11 +33,6 @@ const QStringList kNotBuilt {
     "RCustGoodCount",
     "RUserStore",
     "RUserSale",
-    // stock reports; purchase-sale-stock summary and sales ranking
-    "RGoodStart",
-    "actRGoods",
-    "RJXC",
-    "RSaleTop",
 };
 
 // The editor a group's audit commands work on (split bills are not built yet: their pair audits the
