@@ -16,6 +16,6 @@ inline const QString File = QStringLiteral("Reports/Gain.qrl");
 ReportLayout builtInLayout();
 // The values the objects receive by name: the company, the title "营业分析", the two dates and the
 // overview's texts (name without "Edit_", text). Names a layout lacks are simply not printed.
-ReportData data(const QString& company, const QDate& from, const QDate& to,
-    const QList<QPair<QString, QString>>& figures);
+ReportData data(
+    const QString& company, const QDate& from, const QDate& to, const QList<QPair<QString, QString>>& figures);
 } // namespace GainReport

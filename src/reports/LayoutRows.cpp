@@ -6,7 +6,8 @@ void AddMissingLayoutRows(const Database& db, const QStringList& layoutKeys)
 {
     QStringList missing;
     for (const QString& key : layoutKeys)
-        if (ScalarSql(db, QStringLiteral("select count(*) from tFieldShow where tablename = ?"), { key }, 0).toInt() == 0)
+        if (ScalarSql(db, QStringLiteral("select count(*) from tFieldShow where tablename = ?"), { key }, 0).toInt()
+            == 0)
             missing << key;
     if (missing.isEmpty())
         return;

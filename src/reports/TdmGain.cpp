@@ -46,9 +46,11 @@ QHash<QString, KindSums> lineSums(const Database& db, const GainFilter& f, bool 
                          "from tBill b join tBillDetail d on d.billcode = b.billcode "
                          "where %5 and (b.billtype = ? or b.billtype like ? or b.billtype like ?) "
                          "group by b.billtype")
-              .arg(db.round4(QStringLiteral("sum(d.\"money\")")), db.round4(QStringLiteral("sum(d.\"money\" * b.\"sign\")")),
+              .arg(db.round4(QStringLiteral("sum(d.\"money\")")),
+                  db.round4(QStringLiteral("sum(d.\"money\" * b.\"sign\")")),
                   db.round4(QStringLiteral("sum(d.price * b.\"sign\" * d.\"number\" * coalesce(d.discount, 1))")),
-                  db.round4(QStringLiteral("sum(coalesce(d.inprice, 0) * b.\"sign\" * d.\"number\" * coalesce(d.discount, 1))")),
+                  db.round4(QStringLiteral(
+                      "sum(coalesce(d.inprice, 0) * b.\"sign\" * d.\"number\" * coalesce(d.discount, 1))")),
                   where);
     QSqlQuery q = OpenSql(db, sql, params);
     QHash<QString, KindSums> out;
@@ -227,12 +229,10 @@ QList<QPair<QString, QString>> TdmGain::overviewTexts(const GainFigures& g)
         return QString();
     };
     // The totals are worked out from the texts already shown, as the operator reads them.
-    auto qtyDiff = [&](const char* name, const char* a, const char* b) {
-        qty(name, shown(a).toDouble() - shown(b).toDouble());
-    };
-    auto amountDiff = [&](const char* name, const char* a, const char* b) {
-        amount(name, Money(shown(a)) - Money(shown(b)));
-    };
+    auto qtyDiff
+        = [&](const char* name, const char* a, const char* b) { qty(name, shown(a).toDouble() - shown(b).toDouble()); };
+    auto amountDiff
+        = [&](const char* name, const char* a, const char* b) { amount(name, Money(shown(a)) - Money(shown(b))); };
 
     count("CGBill", g.purchase.bills);
     qty("CGNum", g.purchase.number);

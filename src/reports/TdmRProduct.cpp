@@ -38,7 +38,8 @@ QString TdmRProduct::productSql(const ProductFilter& f, View view, QVariantList*
 {
     if (view == View::Detail) {
         *params << kProductKind;
-        QString where = QStringLiteral("billtype = ? and ") + rangeWhere(QStringLiteral("adddate"), f.from, f.to, params);
+        QString where
+            = QStringLiteral("billtype = ? and ") + rangeWhere(QStringLiteral("adddate"), f.from, f.to, params);
         where += codeIs(QStringLiteral("goodscode"), f.goodsCode, params);
         where += ListFilter::contains(m_db, QStringLiteral("goodsname"), f.goodsName.trimmed(), params);
         return QStringLiteral("select * from vBillDetail where %1").arg(where);
@@ -47,7 +48,8 @@ QString TdmRProduct::productSql(const ProductFilter& f, View view, QVariantList*
     // this is the grouping by code, name, specification and unit, without carrying the texts
     // through the sums.
     *params << kProductKind;
-    QString where = QStringLiteral("b.billtype = ? and ") + rangeWhere(QStringLiteral("b.adddate"), f.from, f.to, params);
+    QString where
+        = QStringLiteral("b.billtype = ? and ") + rangeWhere(QStringLiteral("b.adddate"), f.from, f.to, params);
     where += codeIs(QStringLiteral("d.goodscode"), f.goodsCode, params);
     QString outer = QStringLiteral("1 = 1");
     outer += ListFilter::contains(m_db, QStringLiteral("g.goodsname"), f.goodsName.trimmed(), params);

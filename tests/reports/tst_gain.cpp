@@ -242,8 +242,8 @@ private slots:
                 QStringLiteral("insert into tPay (billcode, adddate, custname, \"sign\") values (?, ?, '客户甲', ?)"),
                 { p.code, p.date, p.sign });
             for (double v : p.lines)
-                ExecSql(db(), QStringLiteral("insert into tPayDetail (billcode, paymoney) values (?, ?)"),
-                    { p.code, v });
+                ExecSql(
+                    db(), QStringLiteral("insert into tPayDetail (billcode, paymoney) values (?, ?)"), { p.code, v });
         }
         for (const Other& o : kOthers)
             ExecSql(db(),
@@ -298,12 +298,18 @@ private slots:
     {
         QTest::addColumn<QString>("amount");
         QTest::addColumn<QString>("text");
-        QTest::newRow("cut, not rounded") << "19.999" << "19.99";
-        QTest::newRow("four places") << "12.3456" << "12.34";
-        QTest::newRow("whole") << "7" << "7.00";
-        QTest::newRow("zero") << "0" << "0.00";
-        QTest::newRow("negative, toward zero") << "-1.239" << "-1.23";
-        QTest::newRow("below a cent") << "-0.0099" << "0.00";
+        QTest::newRow("cut, not rounded") << "19.999"
+                                          << "19.99";
+        QTest::newRow("four places") << "12.3456"
+                                     << "12.34";
+        QTest::newRow("whole") << "7"
+                               << "7.00";
+        QTest::newRow("zero") << "0"
+                              << "0.00";
+        QTest::newRow("negative, toward zero") << "-1.239"
+                                               << "-1.23";
+        QTest::newRow("below a cent") << "-0.0099"
+                                      << "0.00";
     }
     void amountText()
     {
@@ -316,7 +322,8 @@ private slots:
     // the texts shown, so 10.999 less 0.005 shows 10.99 less 0.00.
     void overviewTexts()
     {
-        const auto empty = TdmGain::overviewTexts(TdmGain(db()).overview({ QDate(2025, 1, 1), QDate(2025, 1, 31), {} }));
+        const auto empty
+            = TdmGain::overviewTexts(TdmGain(db()).overview({ QDate(2025, 1, 1), QDate(2025, 1, 31), {} }));
         QCOMPARE(empty.size(), 32);
         for (const auto& [name, text] : empty)
             QCOMPARE(text, name.endsWith(u"Mon") || name == u"Gain" ? QStringLiteral("0.00") : QStringLiteral("0"));
@@ -345,7 +352,8 @@ private slots:
         GainFigures g;
         g.sale = { 4, 12, Money("19.999") };
         const auto texts = TdmGain::overviewTexts(g);
-        const ReportData data = GainReport::data(QStringLiteral("甲公司"), QDate(2024, 3, 1), QDate(2024, 3, 31), texts);
+        const ReportData data
+            = GainReport::data(QStringLiteral("甲公司"), QDate(2024, 3, 1), QDate(2024, 3, 31), texts);
         const ReportLayout layout = GainReport::builtInLayout();
         for (const auto& [name, text] : texts)
             QVERIFY2(layout.hasObject(QStringLiteral("Memo_") + name), qPrintable(name));

@@ -120,8 +120,9 @@ class TestRProduct : public QObject {
                 continue;
             out.append({ QLatin1String(l.goods), { l.number, l.price } });
             if (detail)
-                *detail << QStringLiteral("%1 %2 %3 %4").arg(QLatin1String(l.bill), QLatin1String(l.goods),
-                    m(l.number), Money(l.number * l.price).toString(4));
+                *detail << QStringLiteral("%1 %2 %3 %4")
+                               .arg(QLatin1String(l.bill), QLatin1String(l.goods), m(l.number),
+                                   Money(l.number * l.price).toString(4));
         }
         return out;
     }
@@ -131,7 +132,8 @@ class TestRProduct : public QObject {
         for (const Material& x : kMaterials) {
             const Bill& b = billOf(x.bill);
             const Goods& g = goodsOf(x.goods);
-            if (!inRange(b.date, f.from, f.to) || (!f.materialCode.isEmpty() && f.materialCode != QLatin1String(x.goods))
+            if (!inRange(b.date, f.from, f.to)
+                || (!f.materialCode.isEmpty() && f.materialCode != QLatin1String(x.goods))
                 || (!f.productCode.isEmpty() && f.productCode != QLatin1String(x.product))
                 || !QString::fromUtf8(g.name).contains(f.materialName, Qt::CaseInsensitive))
                 continue;
@@ -195,8 +197,9 @@ private slots:
         QStringList detail;
         QSqlQuery q = dm.openProducts(filter, TdmRProduct::View::Detail);
         while (q.next())
-            detail << QStringLiteral("%1 %2 %3 %4").arg(q.value("billcode").toString(), q.value("goodscode").toString(),
-                m(q.value("number").toDouble()), Money(q.value("money")).toString(4));
+            detail << QStringLiteral("%1 %2 %3 %4")
+                          .arg(q.value("billcode").toString(), q.value("goodscode").toString(),
+                              m(q.value("number").toDouble()), Money(q.value("money")).toString(4));
         QCOMPARE(detail, expected);
 
         QStringList summary;
@@ -204,8 +207,9 @@ private slots:
         while (q.next()) {
             QCOMPARE(q.value("goodsname").toString(),
                 QString::fromUtf8(goodsOf(q.value("goodscode").toString().toLatin1().constData()).name));
-            summary << QStringLiteral("%1 %2 %3").arg(
-                q.value("goodscode").toString(), m(q.value("tnum").toDouble()), Money(q.value("tmon")).toString(4));
+            summary << QStringLiteral("%1 %2 %3")
+                           .arg(q.value("goodscode").toString(), m(q.value("tnum").toDouble()),
+                               Money(q.value("tmon")).toString(4));
         }
         QCOMPARE(summary, summarise(lines));
 
@@ -231,7 +235,8 @@ private slots:
         QTest::newRow("period") << MaterialFilter { a, b, {}, {}, {} };
         QTest::newRow("product P2 keeps its material") << MaterialFilter { a, b, QStringLiteral("P2"), {}, {} };
         QTest::newRow("material code") << MaterialFilter { a, b, {}, QStringLiteral("M1"), {} };
-        QTest::newRow("product and material") << MaterialFilter { a, b, QStringLiteral("P1"), QStringLiteral("M1"), {} };
+        QTest::newRow("product and material")
+            << MaterialFilter { a, b, QStringLiteral("P1"), QStringLiteral("M1"), {} };
         QTest::newRow("name, _ literal") << MaterialFilter { a, b, {}, {}, QStringLiteral("钉_") };
         QTest::newRow("name, _ not a wildcard") << MaterialFilter { a, b, {}, {}, QStringLiteral("木_") };
         QTest::newRow("to the end of May") << MaterialFilter { a, QDate(2024, 5, 31), {}, {}, {} };
@@ -255,8 +260,9 @@ private slots:
         QStringList summary;
         q = dm.openMaterials(filter, TdmRProduct::View::Summary);
         while (q.next())
-            summary << QStringLiteral("%1 %2 %3").arg(
-                q.value("goodscode").toString(), m(q.value("tnum").toDouble()), Money(q.value("tmon")).toString(4));
+            summary << QStringLiteral("%1 %2 %3")
+                           .arg(q.value("goodscode").toString(), m(q.value("tnum").toDouble()),
+                               Money(q.value("tmon")).toString(4));
         QCOMPARE(summary, summarise(lines));
         const TdmRProduct::Totals t = dm.materialTotals(filter, TdmRProduct::View::Summary);
         QCOMPARE(t.count, qint64(summary.size()));
@@ -283,8 +289,9 @@ private slots:
     // operator changed keeps its rows.
     void layoutRowsAdded()
     {
-        const QString rows = QStringLiteral("select field, \"name\", showid, sumfield from tFieldShow where tablename = ? "
-                                            "order by showid");
+        const QString rows
+            = QStringLiteral("select field, \"name\", showid, sumfield from tFieldShow where tablename = ? "
+                             "order by showid");
         auto layout = [this, &rows](const QString& key) {
             QStringList out;
             for (QSqlQuery q = OpenSql(db(), rows, { key }); q.next();)

@@ -153,7 +153,8 @@ TFrmGain::TFrmGain(const Database& db, QWidget* parent)
         connect(a, &QAction::triggered, this, std::move(run));
         return a;
     };
-    tool("Print", QStringLiteral("打印(&P)"), QStringLiteral("印"), AppIcons::Group::Report, [this] { PrintExecute(); });
+    tool(
+        "Print", QStringLiteral("打印(&P)"), QStringLiteral("印"), AppIcons::Group::Report, [this] { PrintExecute(); });
     m_exportChart = tool("ExportChart", QStringLiteral("导出图表"), QStringLiteral("图"), AppIcons::Group::Report,
         [this] { ExportChartExecute(); });
     m_printChart = tool("PrintChart", QStringLiteral("打印图表"), QStringLiteral("表"), AppIcons::Group::Report,
@@ -200,7 +201,8 @@ QWidget* TFrmGain::makeOverview()
         QLabel* title;
         if (s.command) {
             const QString command = QLatin1String(s.command);
-            title = new SectionLink(QString::fromUtf8(s.title), [this, command] { RunCommand(command, this); }, box);
+            title = new SectionLink(
+                QString::fromUtf8(s.title), [this, command] { RunCommand(command, this); }, box);
             title->setObjectName(QLatin1String(s.link));
         } else {
             title = new QLabel(QString::fromUtf8(s.title), box);
@@ -234,8 +236,8 @@ QWidget* TFrmGain::makeChartPages(bool byMonth)
     tabs->setObjectName(byMonth ? QStringLiteral("PageControl3") : QStringLiteral("PageControl2"));
     (byMonth ? m_monthPages : m_dayPages) = tabs;
     for (bool money : { false, true }) {
-        const Chart c = byMonth ? (money ? Chart::MonthMoney : Chart::MonthNumber)
-                                : (money ? Chart::DayMoney : Chart::DayNumber);
+        const Chart c
+            = byMonth ? (money ? Chart::MonthMoney : Chart::MonthNumber) : (money ? Chart::DayMoney : Chart::DayNumber);
         const QString suffix = QLatin1String(byMonth ? "Month" : "Day") + QLatin1String(money ? "Mon" : "Num");
         auto* split = new QSplitter(Qt::Horizontal, tabs);
         auto* grid = new DataGrid(split);

@@ -70,8 +70,10 @@ TFrmRProduct::TFrmRProduct(const Database& db, QWidget* parent)
         [this] { FieldShowExecute(); });
     tool("SaveField", QStringLiteral("保存显示(&S)"), QStringLiteral("存"), AppIcons::Group::System,
         [this] { SaveFieldExecute(); });
-    tool("Excel", QStringLiteral("导出(&E)"), QStringLiteral("导"), AppIcons::Group::Report, [this] { ExcelExecute(); });
-    tool("Print", QStringLiteral("打印(&P)"), QStringLiteral("印"), AppIcons::Group::Report, [this] { PrintExecute(); });
+    tool(
+        "Excel", QStringLiteral("导出(&E)"), QStringLiteral("导"), AppIcons::Group::Report, [this] { ExcelExecute(); });
+    tool(
+        "Print", QStringLiteral("打印(&P)"), QStringLiteral("印"), AppIcons::Group::Report, [this] { PrintExecute(); });
     m_tools->addSeparator();
     tool("CloseFrm", QStringLiteral("关闭(&C)"), QStringLiteral("关"), AppIcons::Group::Help, [this] { reject(); });
 
@@ -85,7 +87,8 @@ TFrmRProduct::TFrmRProduct(const Database& db, QWidget* parent)
     ArrangeTabOrder(this, true);
     try {
         AddMissingLayoutRows(m_db,
-            { TdmRProduct::productLayout(TdmRProduct::View::Detail), TdmRProduct::productLayout(TdmRProduct::View::Summary),
+            { TdmRProduct::productLayout(TdmRProduct::View::Detail),
+                TdmRProduct::productLayout(TdmRProduct::View::Summary),
                 TdmRProduct::materialLayout(TdmRProduct::View::Detail),
                 TdmRProduct::materialLayout(TdmRProduct::View::Summary) });
     } catch (const DbError& e) {
@@ -118,8 +121,8 @@ QWidget* TFrmRProduct::makePage(int index)
         QLineEdit* name = p.filters->addText("EditGoodsName", QStringLiteral("货品名称"));
         connect(pick, &QPushButton::clicked, this,
             [this, code, name] { pickGoods(QStringLiteral("FrmRProduct0"), false, code, name); });
-        p.view = p.filters->addChoiceGroup(
-            "RadioGroup1", QString(), { { "RadioDetail1", QStringLiteral("明细") }, { "RadioSum1", QStringLiteral("汇总") } });
+        p.view = p.filters->addChoiceGroup("RadioGroup1", QString(),
+            { { "RadioDetail1", QStringLiteral("明细") }, { "RadioSum1", QStringLiteral("汇总") } });
         p.filters->addSearch("actSearch1", QStringLiteral("查询"), true);
         connect(p.filters, &FilterBar::searchRequested, this, &TFrmRProduct::actSearch1Execute);
     } else {
@@ -134,8 +137,8 @@ QWidget* TFrmRProduct::makePage(int index)
             [this, product] { pickGoods(QStringLiteral("FrmRProduct1"), false, product, nullptr); });
         connect(pickMaterial, &QPushButton::clicked, this,
             [this, code, name] { pickGoods(QStringLiteral("FrmRProduct2"), true, code, name); });
-        p.view = p.filters->addChoiceGroup(
-            "RadioGroup2", QString(), { { "RadioDetail2", QStringLiteral("明细") }, { "RadioSum2", QStringLiteral("汇总") } });
+        p.view = p.filters->addChoiceGroup("RadioGroup2", QString(),
+            { { "RadioDetail2", QStringLiteral("明细") }, { "RadioSum2", QStringLiteral("汇总") } });
         p.filters->addSearch("actSearch2", QStringLiteral("查询"), true);
         connect(p.filters, &FilterBar::searchRequested, this, &TFrmRProduct::actSearch2Execute);
     }
@@ -196,8 +199,7 @@ ProductFilter TFrmRProduct::productFilter() const
 MaterialFilter TFrmRProduct::materialFilter() const
 {
     const FilterBar* f = m_page[1].filters;
-    return { f->from(), f->to(), f->text("EditProductCode"), f->text("EditMeterialCode"),
-        f->text("EditMeterialName") };
+    return { f->from(), f->to(), f->text("EditProductCode"), f->text("EditMeterialCode"), f->text("EditMeterialName") };
 }
 
 void TFrmRProduct::run(int page)

@@ -96,8 +96,9 @@ QList<Row> measure(DbKind kind, int bills)
     });
     p.bare = best([&] {
         drain(OpenSql(db,
-            QStringLiteral("select d.goodscode, d.\"number\", d.\"money\" from tBill b join tBillDetail d on "
-                           "d.billcode = b.billcode where b.billtype = '生产加工' and b.adddate >= ? and b.adddate <= ?"),
+            QStringLiteral(
+                "select d.goodscode, d.\"number\", d.\"money\" from tBill b join tBillDetail d on "
+                "d.billcode = b.billcode where b.billtype = '生产加工' and b.adddate >= ? and b.adddate <= ?"),
             range));
         drain(OpenSql(db,
             QStringLiteral("select p.goodscode, p.\"number\", p.price from tBill b join tProductDetail p on "
@@ -124,8 +125,8 @@ QList<Row> measure(DbKind kind, int bills)
             QStringLiteral("select p.\"sign\", d.paymoney from tPay p join tPayDetail d on d.billcode = p.billcode "
                            "where p.adddate >= ? and p.adddate <= ?"),
             range));
-        drain(OpenSql(
-            db, QStringLiteral("select \"sign\", \"money\" from tOtherCash where adddate >= ? and adddate <= ?"), range));
+        drain(OpenSql(db,
+            QStringLiteral("select \"sign\", \"money\" from tOtherCash where adddate >= ? and adddate <= ?"), range));
     });
     out << g;
     return out;

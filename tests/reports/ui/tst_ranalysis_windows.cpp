@@ -117,20 +117,22 @@ private slots:
         m_p = std::make_unique<ScriptedPrompter>();
         m_main = std::make_unique<TFrmMain>();
 
-        const QList<QVariantList> goods { { "P1", "书桌", "成品" }, { "P2", "椅子", "半成品" }, { "G9", "杂件", QVariant() },
-            { "M1", "木板", "原材料" }, { "M2", "螺钉", "原材料" } };
+        const QList<QVariantList> goods { { "P1", "书桌", "成品" }, { "P2", "椅子", "半成品" },
+            { "G9", "杂件", QVariant() }, { "M1", "木板", "原材料" }, { "M2", "螺钉", "原材料" } };
         for (const QVariantList& g : goods)
-            ExecSql(db(), QStringLiteral("insert into tGoods (goodscode, goodsname, goodscategory) values (?, ?, ?)"), g);
+            ExecSql(
+                db(), QStringLiteral("insert into tGoods (goodscode, goodsname, goodscategory) values (?, ?, ?)"), g);
         const QList<QVariantList> bills { { "SC1", "生产加工", QDate(2024, 3, 5), "主仓", 1 },
             { "XS1", "销售出库", QDate(2024, 3, 5), "主仓", -1 }, { "XS2", "销售出库", QDate(2024, 3, 7), "分仓", -1 },
             { "XT1", "销售退货", QDate(2024, 3, 8), "主仓", 1 }, { "XS3", "销售出库", QDate(2024, 4, 2), "主仓", -1 } };
         for (const QVariantList& b : bills)
             ExecSql(db(),
-                QStringLiteral(
-                    "insert into tBill (billcode, billtype, adddate, depotname, \"sign\", \"check\") values (?, ?, ?, ?, ?, 1)"),
+                QStringLiteral("insert into tBill (billcode, billtype, adddate, depotname, \"sign\", \"check\") values "
+                               "(?, ?, ?, ?, ?, 1)"),
                 b);
         const QList<QVariantList> lines { { "SC1", "P1", 10, 30, 300 }, { "SC1", "P2", 2, 10, 20 },
-            { "XS1", "P1", 3, 10, 30 }, { "XS2", "P1", 2, 9, 18 }, { "XT1", "P1", 1, 10, 10 }, { "XS3", "P2", 1, 12.5, 12.5 } };
+            { "XS1", "P1", 3, 10, 30 }, { "XS2", "P1", 2, 9, 18 }, { "XT1", "P1", 1, 10, 10 },
+            { "XS3", "P2", 1, 12.5, 12.5 } };
         for (const QVariantList& l : lines)
             ExecSql(db(),
                 QStringLiteral("insert into tBillDetail (billcode, goodscode, \"number\", price, discount, \"money\", "
@@ -291,8 +293,8 @@ private slots:
         for (int sub : { 0, 1 }) {
             child<QTabWidget>(w, "PageControl3")->setCurrentIndex(sub);
             QVERIFY(w->visibleChart(&c));
-            const QStringList expected = sub == 0 ? QStringList { "2024-3 4", "2024-4 1" }
-                                                  : QStringList { "2024-3 38", "2024-4 12.5" };
+            const QStringList expected
+                = sub == 0 ? QStringList { "2024-3 4", "2024-4 1" } : QStringList { "2024-3 38", "2024-4 12.5" };
             QCOMPARE(gridRows(w->chartGrid(c)), expected);
             QCOMPARE(bars(w->chartView(c)), expected);
         }
