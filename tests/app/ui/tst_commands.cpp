@@ -25,16 +25,6 @@ const QStringList kNotBuilt {
     "AddSplitBill",
     "EditSplitBill",
     // invoices; other income and expense
-    // bill reports
-    "RBillStock",
-    "RBillSale",
-    "RBillLingliao",
-    "ROrderBillStock",
-    "ROrderBillSale",
-    "RSupGoodCount",
-    "RCustGoodCount",
-    "RUserStore",
-    "RUserSale",
     // stock reports; purchase-sale-stock summary and sales ranking
     "RGoodStart",
     "actRGoods",
