@@ -18,15 +18,15 @@ std::optional<TdmRBill::Kind> TdmRBill::kindOf(const QString& word)
     const QString goods = QStringLiteral("货品汇总");
     const QString user = QStringLiteral("经办人汇总");
     const QString detail = QStringLiteral("明细");
-    if (word == QLatin1String("采购"))
+    if (word == QStringLiteral("采购"))
         return Kind { word, QStringLiteral("采购入库"), QStringLiteral("采购退货"), 1,
             { detail, QStringLiteral("供应商汇总"), goods, user },
             { QStringLiteral("AddStockBill"), QStringLiteral("AddStockBack") } };
-    if (word == QLatin1String("销售"))
+    if (word == QStringLiteral("销售"))
         return Kind { word, QStringLiteral("销售出库"), QStringLiteral("销售退货"), -1,
             { detail, QStringLiteral("客户汇总"), goods, user },
             { QStringLiteral("AddSaleBill"), QStringLiteral("AddSaleBack") } };
-    if (word == QLatin1String("部门"))
+    if (word == QStringLiteral("部门"))
         return Kind { word, QStringLiteral("部门领料"), QStringLiteral("部门退料"), -1,
             { detail, QStringLiteral("部门汇总"), goods, user },
             { QStringLiteral("AddLingliao"), QStringLiteral("AddTuiliao") } };
@@ -120,7 +120,7 @@ QSqlQuery TdmRBill::open(const QString& word, View view, const BillReportFilter&
     QVariantList listParams;
     switch (view) {
     case View::ByPartner:
-        if (word == QLatin1String("部门"))
+        if (word == QStringLiteral("部门"))
             list = QStringLiteral("select \"name\" as custname from tType where \"type\" = 'department'")
                 + ListFilter::contains(m_db, QStringLiteral("\"name\""), filter.partner.trimmed(), &listParams);
         else

@@ -12,7 +12,7 @@
 namespace {
 QString kindOf(const QString& kind)
 {
-    return kind == QLatin1String("销售订单") ? kind : QStringLiteral("采购订单");
+    return kind == QStringLiteral("销售订单") ? kind : QStringLiteral("采购订单");
 }
 } // namespace
 
@@ -24,7 +24,7 @@ TFrmROrderBill::TFrmROrderBill(const Database& db, const QString& reportKind, QW
     , m_dm(db)
     , m_kind(kindOf(reportKind))
 {
-    if (m_kind == QLatin1String("采购订单"))
+    if (m_kind == QStringLiteral("采购订单"))
         addCommand("AddStockBill", QStringLiteral("新增采购入库单"), QStringLiteral("入"), AppIcons::Group::Purchase);
     else
         addCommand("AddSaleBill", QStringLiteral("新增销售出库单"), QStringLiteral("出"), AppIcons::Group::Sale);
