@@ -7,10 +7,12 @@
 #include <QHash>
 #include <QLocale>
 #include <QRandomGenerator>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QThread>
 
 #include <cmath>
+#include <sqlite3.h>
 
 QString DbKindName(DbKind kind)
 {
@@ -377,6 +379,129 @@ QSqlQuery& PreparedSql::run(const QVariantList& params)
     return m_query;
 }
 
+namespace {
+
+// A statement run straight through the SQLite library, for the bulk writes below: Qt binds each
+// value through a lookup by a generated placeholder name, which costs more than the insert
+// itself. Values are bound as the Qt driver binds them (null texts as NULL).
+class SqliteStatement {
+public:
+    // Null when the connection is not a SQLite one this library can reach.
+    static sqlite3* connection(const Database& db)
+    {
+        if (db.isPostgres())
+            return nullptr;
+        const QVariant h = db.handle().driver()->handle();
+        if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
+            return nullptr;
+        return *static_cast<sqlite3* const*>(h.constData());
+    }
+
+    SqliteStatement(sqlite3* h, const QString& sql)
+        : m_h(h)
+        , m_sql(sql)
+    {
+        if (sqlite3_prepare_v2(m_h, sql.toUtf8().constData(), -1, &m_st, nullptr) != SQLITE_OK)
+            fail(sqlite3_extended_errcode(m_h));
+    }
+    ~SqliteStatement() { sqlite3_finalize(m_st); }
+    SqliteStatement(const SqliteStatement&) = delete;
+    SqliteStatement& operator=(const SqliteStatement&) = delete;
+
+    // Runs the statement with the values; the rows it returns go to `out` (when given).
+    void run(const QVariantList& params, QList<QVariantList>* out = nullptr)
+    {
+        sqlite3_reset(m_st);
+        for (int i = 0; i < int(params.size()); ++i)
+            bind(i + 1, params[i]);
+        int rc;
+        while ((rc = sqlite3_step(m_st)) == SQLITE_ROW) {
+            if (!out)
+                continue;
+            QVariantList row;
+            for (int c = 0; c < sqlite3_column_count(m_st); ++c)
+                row << column(c);
+            *out << row;
+        }
+        if (rc != SQLITE_DONE)
+            fail(sqlite3_extended_errcode(m_h));
+        sqlite3_reset(m_st);
+    }
+
+private:
+    void bind(int i, const QVariant& v)
+    {
+        int rc = SQLITE_OK;
+        switch (v.typeId()) {
+        case QMetaType::UnknownType:
+            rc = sqlite3_bind_null(m_st, i);
+            break;
+        case QMetaType::Bool:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Long:
+        case QMetaType::LongLong:
+        case QMetaType::ULong:
+        case QMetaType::ULongLong:
+            rc = v.isNull() ? sqlite3_bind_null(m_st, i) : sqlite3_bind_int64(m_st, i, v.toLongLong());
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            rc = v.isNull() ? sqlite3_bind_null(m_st, i) : sqlite3_bind_double(m_st, i, v.toDouble());
+            break;
+        case QMetaType::QByteArray: {
+            const QByteArray b = v.toByteArray();
+            rc = b.isNull() ? sqlite3_bind_null(m_st, i)
+                            : sqlite3_bind_blob(m_st, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        default: {
+            const QVariant t = bindable(Database(), v); // dates as ISO text
+            const QString s = t.toString();
+            rc = s.isNull() || v.isNull()
+                ? sqlite3_bind_null(m_st, i)
+                : sqlite3_bind_text16(m_st, i, s.utf16(), int(s.size() * sizeof(char16_t)), SQLITE_TRANSIENT);
+        }
+        }
+        if (rc != SQLITE_OK)
+            fail(rc);
+    }
+
+    QVariant column(int c) const
+    {
+        switch (sqlite3_column_type(m_st, c)) {
+        case SQLITE_INTEGER:
+            return QVariant(qint64(sqlite3_column_int64(m_st, c)));
+        case SQLITE_FLOAT:
+            return QVariant(sqlite3_column_double(m_st, c));
+        case SQLITE_NULL:
+            return QVariant();
+        case SQLITE_BLOB:
+            return QByteArray(static_cast<const char*>(sqlite3_column_blob(m_st, c)), sqlite3_column_bytes(m_st, c));
+        default:
+            return QString(reinterpret_cast<const QChar*>(sqlite3_column_text16(m_st, c)),
+                sqlite3_column_bytes16(m_st, c) / int(sizeof(QChar)));
+        }
+    }
+
+    [[noreturn]] void fail(int code) const
+    {
+        const QString message = QString::fromUtf8(sqlite3_errmsg(m_h)) + QStringLiteral("\n") + m_sql;
+        // SQLITE_BUSY and SQLITE_LOCKED, also as extended codes.
+        if ((code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED)
+            throw DbConflict(message);
+        throw DbError(message);
+    }
+
+    sqlite3* m_h = nullptr;
+    QString m_sql;
+    sqlite3_stmt* m_st = nullptr;
+};
+
+} // namespace
+
 QList<QVariantList> InsertRows(const Database& db, const QString& table, const QStringList& columns,
     const QStringList& pgTypes, const QList<QVariantList>& rows, const QString& suffix, const QStringList& returning)
 {
@@ -406,9 +531,15 @@ QList<QVariantList> InsertRows(const Database& db, const QString& table, const Q
     QStringList marks;
     for (qsizetype i = 0; i < columns.size(); ++i)
         marks << QStringLiteral("?");
-    PreparedSql insert(db,
-        QStringLiteral("insert into %1 (%2) values (%3)%4")
-            .arg(table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")), tail));
+    const QString sql = QStringLiteral("insert into %1 (%2) values (%3)%4")
+                            .arg(table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")), tail);
+    if (sqlite3* h = SqliteStatement::connection(db)) {
+        SqliteStatement insert(h, sql);
+        for (const QVariantList& r : rows)
+            insert.run(r, returning.isEmpty() ? nullptr : &out);
+        return out;
+    }
+    PreparedSql insert(db, sql);
     for (const QVariantList& r : rows)
         collect(insert.run(r));
     return out;
@@ -439,13 +570,17 @@ void UpdateRows(const Database& db, const QString& table, const QStringList& key
         sets << c + QStringLiteral(" = ?");
     for (const QString& c : keyColumns)
         where << c + QStringLiteral(" = ?");
-    PreparedSql update(db,
-        QStringLiteral("update %1 set %2 where %3")
-            .arg(table, sets.join(QStringLiteral(", ")), where.join(QStringLiteral(" and "))));
-    for (const QVariantList& r : rows) {
-        // Set values first, then the key, as the statement names them.
-        QVariantList params = r.mid(keys);
-        params += r.mid(0, keys);
-        update.run(params);
+    const QString sql = QStringLiteral("update %1 set %2 where %3")
+                            .arg(table, sets.join(QStringLiteral(", ")), where.join(QStringLiteral(" and ")));
+    // Set values first, then the key, as the statement names them.
+    auto params = [keys](const QVariantList& r) { return r.mid(keys) + r.mid(0, keys); };
+    if (sqlite3* h = SqliteStatement::connection(db)) {
+        SqliteStatement update(h, sql);
+        for (const QVariantList& r : rows)
+            update.run(params(r));
+        return;
     }
+    PreparedSql update(db, sql);
+    for (const QVariantList& r : rows)
+        update.run(params(r));
 }

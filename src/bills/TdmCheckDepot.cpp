@@ -29,28 +29,14 @@ TdmCheckDepot::Report TdmCheckDepot::Repair(const QString& userName, const Progr
         for (QSqlQuery q = OpenSql(m_db, QStringLiteral("select billcode from tBill order by adddate, billcode"));
              q.next();)
             codes << q.value(0).toString();
-        const TdmInOut posting(m_db);
-        const int total = int(codes.size());
-        for (int i = 0; i < total; ++i) {
-            // Each bill posts in a savepoint of its own: a failing bill is undone alone.
-            try {
-                const TdmInOut::Result r = posting.Audit(codes.at(i));
-                if (r.done)
-                    ++report.bills;
-                else
-                    report.failures << Failure { codes.at(i).trimmed(), r.message };
-            } catch (const DbConflict&) {
-                throw;
-            } catch (const DbError& e) {
-                report.failures << Failure { codes.at(i).trimmed(), e.message() };
-            }
-            if (progress && !progress(i + 1, total)) {
-                report.cancelled = true;
-                report.bills = 0;
-                report.failures.clear();
-                return report; // the transaction rolls back
-            }
+        const TdmInOut::BatchResult r = TdmInOut(m_db).AuditBatch(codes, progress);
+        if (r.stopped) {
+            report.cancelled = true;
+            return report; // the transaction rolls back
         }
+        report.bills = r.posted;
+        for (const TdmInOut::Failure& f : r.failures)
+            report.failures << Failure { f.billcode, f.reason };
         tr.commit();
     }
     ChangeNotifier::announce(QStringLiteral("tBill"));

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QMap>
 #include <QPair>
+#include <QSet>
 #include <QSqlQuery>
 
 #include <algorithm>
@@ -83,6 +84,7 @@ public:
         for (const QVariantList& r : made) {
             const StockKey k { r[0].toString(), r[1].toString() };
             m_rows.insert(k, std::nullopt);
+            m_made << k;
             existing.removeOne(k);
         }
         if (existing.isEmpty())
@@ -127,15 +129,55 @@ public:
         return m_rows.value(k);
     }
 
+    // The cost of a goods in a depot without locking its row (orders move nothing): as the
+    // movements so far left it, else as stored; 0 without a row.
+    Money peek(const QString& depot, const QString& goods)
+    {
+        const StockKey k { depot, goods };
+        if (const auto it = m_rows.constFind(k); it != m_rows.constEnd())
+            return it->has_value() ? (*it)->price : Money();
+        if (const auto it = m_peeked.constFind(k); it != m_peeked.constEnd())
+            return *it;
+        if (!m_peek)
+            m_peek.emplace(
+                m_db, QStringLiteral("select price from tDepot where depotname = ? and goodscode = ?"));
+        QSqlQuery& q = m_peek->run({ text(depot), text(goods) });
+        const Money price = q.next() ? Money(q.value(0)) : Money();
+        m_peeked.insert(k, price);
+        return price;
+    }
+
+    // Marks where one bill's movements start, so that undo() can take them back in memory.
+    void begin()
+    {
+        m_saved.clear();
+        m_journalMark = m_journal.size();
+        m_touchedMark = m_touched.size();
+    }
+    void undo()
+    {
+        for (auto it = m_saved.cbegin(); it != m_saved.cend(); ++it)
+            m_rows.insert(it.key(), it.value());
+        m_saved.clear();
+        m_journal.resize(m_journalMark);
+        for (qsizetype i = m_touchedMark; i < m_touched.size(); ++i)
+            m_touchedSet.remove(m_touched.at(i));
+        m_touched.resize(m_touchedMark);
+    }
+
     // Applies a movement to the locked row in memory; written by flush().
     StockValue post(const JournalRow& r)
     {
         const StockValue next = ApplyRule(current(r.depotname, r.goodscode), r.qty, r.inprice, r.flag);
-        m_journal << r;
         const StockKey k { r.depotname, r.goodscode };
+        if (!m_saved.contains(k))
+            m_saved.insert(k, m_rows.value(k));
+        m_journal << r;
         m_rows.insert(k, next);
-        if (!m_touched.contains(k))
+        if (!m_touchedSet.contains(k)) {
+            m_touchedSet.insert(k);
             m_touched << k;
+        }
         return next;
     }
 
@@ -155,8 +197,33 @@ public:
         UpdateRows(m_db, QStringLiteral("tDepot"), kDepotKey, kDepotValues,
             { QStringLiteral("text"), QStringLiteral("text"), QStringLiteral("float8"), QStringLiteral("numeric") },
             stock);
+        // Rows made for movements that were taken back stand for nothing.
+        QList<QVariantList> unused;
+        for (const StockKey& k : std::as_const(m_made))
+            if (!m_touchedSet.contains(k))
+                unused << QVariantList { text(k.first), text(k.second) };
+        if (!unused.isEmpty()) {
+            if (m_db.isPostgres()) {
+                QVariantList depots, goods;
+                for (const QVariantList& r : std::as_const(unused)) {
+                    depots << r[0];
+                    goods << r[1];
+                }
+                ExecSql(m_db,
+                    QStringLiteral("delete from tDepot t using unnest(?::text[], ?::text[]) as u(d, g) "
+                                   "where t.depotname = u.d and t.goodscode = u.g"),
+                    { PgArray(depots), PgArray(goods) });
+            } else {
+                PreparedSql del(m_db, QStringLiteral("delete from tDepot where depotname = ? and goodscode = ?"));
+                for (const QVariantList& r : std::as_const(unused))
+                    del.run(r);
+            }
+        }
         m_journal.clear();
         m_touched.clear();
+        m_touchedSet.clear();
+        m_made.clear();
+        m_saved.clear();
     }
 
 private:
@@ -164,6 +231,13 @@ private:
     QMap<StockKey, std::optional<StockValue>> m_rows;
     QList<JournalRow> m_journal;
     QList<StockKey> m_touched;
+    QSet<StockKey> m_touchedSet;
+    QList<StockKey> m_made; // rows lock() created
+    QMap<StockKey, std::optional<StockValue>> m_saved; // rows as they were before the current bill
+    qsizetype m_journalMark = 0;
+    qsizetype m_touchedMark = 0;
+    QHash<StockKey, Money> m_peeked;
+    std::optional<PreparedSql> m_peek;
 };
 
 StockValue TdmInOut::ApplyRule(const std::optional<StockValue>& current, double qty, const Money& cost, int flag)
@@ -372,4 +446,216 @@ TdmInOut::Result TdmInOut::post(Transaction& tr, const QString& billcode, bool a
     tr.commit();
     result.done = true;
     return result;
+}
+
+namespace {
+
+// How many bills AuditBatch reads and writes together.
+constexpr int kBatchBills = 500;
+
+// "billcode in (...)" for SQLite, "billcode = any(array)" for PostgreSQL, with its parameters.
+QString codeFilter(const Database& db, const QString& column, const QStringList& codes, QVariantList& params)
+{
+    if (db.isPostgres()) {
+        QVariantList values;
+        for (const QString& c : codes)
+            values << c;
+        params << PgArray(values);
+        return column + QStringLiteral(" = any(?::text[])");
+    }
+    QStringList marks;
+    for (const QString& c : codes) {
+        params << c;
+        marks << QStringLiteral("?");
+    }
+    return column + QStringLiteral(" in (") + marks.join(u',') + u')';
+}
+
+} // namespace
+
+TdmInOut::BatchResult TdmInOut::AuditBatch(const QStringList& codes, const BatchProgress& progress) const
+{
+    if (!InTransaction(m_db))
+        throw DbError(QStringLiteral("批量审核须在事务中进行"));
+    BatchResult result;
+    const int total = int(codes.size());
+    for (int start = 0; start < total; start += kBatchBills) {
+        QStringList chunk;
+        for (int i = start; i < std::min(total, start + kBatchBills); ++i)
+            chunk << codes.at(i).trimmed();
+        if (!auditChunk(chunk, result)) {
+            // The database refused something of the chunk: post its bills one by one, so that
+            // only the bill at fault stays out.
+            for (const QString& code : std::as_const(chunk)) {
+                try {
+                    const Result r = Audit(code);
+                    if (r.done)
+                        ++result.posted;
+                    else
+                        result.failures << Failure { code, r.message };
+                } catch (const DbConflict&) {
+                    throw;
+                } catch (const DbError& e) {
+                    result.failures << Failure { code, e.message() };
+                }
+            }
+        }
+        for (int i = start; i < start + int(chunk.size()); ++i)
+            if (progress && !progress(i + 1, total)) {
+                result.stopped = true;
+                return result;
+            }
+    }
+    return result;
+}
+
+bool TdmInOut::auditChunk(const QStringList& codes, BatchResult& result) const
+{
+    struct Head {
+        QString depot, receiving, kind;
+        int sign = 0;
+    };
+    BatchResult chunk;
+    try {
+        Transaction sp(m_db);
+        // Marked first, as a single audit does: a bill audited meanwhile elsewhere is not taken.
+        QHash<QString, Head> heads;
+        {
+            QVariantList params;
+            const QString where = codeFilter(m_db, QStringLiteral("billcode"), codes, params);
+            QSqlQuery h = OpenSql(m_db,
+                QStringLiteral("update tBill set \"check\" = 1 where ") + where
+                    + QStringLiteral(" and coalesce(\"check\", 0) <> 1 "
+                                     "returning billcode, depotname, custname, billtype, \"sign\""),
+                params);
+            while (h.next())
+                heads.insert(h.value(0).toString(),
+                    Head { h.value(1).toString().trimmed(), h.value(2).toString().trimmed(),
+                        h.value(3).toString().trimmed(), h.value(4).toInt() });
+        }
+        QSet<QString> existing;
+        if (heads.size() < codes.size()) {
+            QVariantList params;
+            const QString where = codeFilter(m_db, QStringLiteral("billcode"), codes, params);
+            for (QSqlQuery q = OpenSql(m_db, QStringLiteral("select billcode from tBill where ") + where, params);
+                 q.next();)
+                existing << q.value(0).toString();
+        }
+        QHash<QString, QList<StockLine>> lines, materials;
+        QStringList productions;
+        {
+            QVariantList params;
+            const QString where = codeFilter(m_db, QStringLiteral("billcode"), codes, params);
+            for (QSqlQuery q = OpenSql(m_db,
+                     QStringLiteral("select billcode, id, goodscode, price, \"number\", inprice from tBillDetail "
+                                    "where ")
+                         + where + QStringLiteral(" order by id"),
+                     params);
+                 q.next();)
+                lines[q.value(0).toString()] << StockLine { q.value(1).toLongLong(),
+                    q.value(2).toString().trimmed(), Money(q.value(3)), dbl(q.value(4)), Money(q.value(5)), QString() };
+        }
+        for (auto it = heads.cbegin(); it != heads.cend(); ++it)
+            if (it->kind == kProduction)
+                productions << it.key();
+        if (!productions.isEmpty()) {
+            QVariantList params;
+            const QString where = codeFilter(m_db, QStringLiteral("billcode"), productions, params);
+            for (QSqlQuery q = OpenSql(m_db,
+                     QStringLiteral("select billcode, id, goodscode, price, \"number\", inprice, depotname "
+                                    "from tProductDetail where ")
+                         + where + QStringLiteral(" order by id"),
+                     params);
+                 q.next();) {
+                const QString code = q.value(0).toString();
+                // A material without a depot of its own is drawn from the bill's depot.
+                const QString d = q.value(6).toString().trimmed();
+                materials[code] << StockLine { q.value(1).toLongLong(), q.value(2).toString().trimmed(),
+                    Money(q.value(3)), dbl(q.value(4)), Money(q.value(5)), d.isEmpty() ? heads[code].depot : d };
+            }
+        }
+
+        Posting posting(m_db);
+        {
+            QList<StockKey> keys;
+            for (auto it = heads.cbegin(); it != heads.cend(); ++it) {
+                if (it->sign == 0)
+                    continue;
+                for (const StockLine& l : lines.value(it.key())) {
+                    keys << StockKey { it->depot, l.goodscode };
+                    if (it->kind == kTransfer)
+                        keys << StockKey { it->receiving, l.goodscode };
+                }
+                for (const StockLine& m : materials.value(it.key()))
+                    keys << StockKey { m.depotname, m.goodscode };
+            }
+            posting.lock(keys);
+        }
+
+        // The same rule as a single audit, bill after bill in memory.
+        QList<QVariantList> costs;
+        QVariantList unmark;
+        for (const QString& code : codes) {
+            const auto h = heads.constFind(code);
+            if (h == heads.constEnd()) {
+                chunk.failures << Failure { code,
+                    existing.contains(code) ? QStringLiteral("此单据已经审核，不能重复审核！")
+                                            : QStringLiteral("单据不存在！") };
+                continue;
+            }
+            QList<QVariantList> billCosts;
+            posting.begin();
+            try {
+                QList<StockLine> own = lines.value(code);
+                for (StockLine& l : own) {
+                    if (h->sign == 1) {
+                        l.inprice = l.price;
+                    } else if (h->sign != 0) {
+                        const std::optional<StockValue> cur = posting.current(h->depot, l.goodscode);
+                        l.inprice = cur ? cur->price : Money();
+                    } else {
+                        l.inprice = posting.peek(h->depot, l.goodscode);
+                    }
+                    billCosts << QVariantList { l.id, l.inprice.toVariant() };
+                    if (h->sign != 0)
+                        posting.post(JournalRow { 0, code, l.goodscode, l.number, l.price, l.inprice, h->depot, h->sign });
+                }
+                if (h->sign != 0) {
+                    for (const StockLine& m : materials.value(code))
+                        posting.post(
+                            JournalRow { 0, code, m.goodscode, m.number, m.price, m.inprice, m.depotname, -h->sign });
+                    if (h->kind == kTransfer)
+                        for (const StockLine& l : std::as_const(own))
+                            posting.post(JournalRow {
+                                0, code, l.goodscode, l.number, l.price, l.inprice, h->receiving, -h->sign });
+                }
+            } catch (const DbError& e) {
+                posting.undo();
+                unmark << code;
+                chunk.failures << Failure { code, e.message() };
+                continue;
+            }
+            costs += billCosts;
+            ++chunk.posted;
+        }
+        if (!unmark.isEmpty()) {
+            QStringList failed;
+            for (const QVariant& v : std::as_const(unmark))
+                failed << v.toString();
+            QVariantList params;
+            const QString where = codeFilter(m_db, QStringLiteral("billcode"), failed, params);
+            ExecSql(m_db, QStringLiteral("update tBill set \"check\" = 0 where ") + where, params);
+        }
+        UpdateRows(m_db, QStringLiteral("tBillDetail"), { QStringLiteral("id") }, { QStringLiteral("inprice") },
+            { QStringLiteral("int8"), QStringLiteral("numeric") }, costs);
+        posting.flush();
+        sp.commit();
+    } catch (const DbConflict&) {
+        throw;
+    } catch (const DbError&) {
+        return false;
+    }
+    result.posted += chunk.posted;
+    result.failures += chunk.failures;
+    return true;
 }

@@ -9,6 +9,7 @@
 #include <QMap>
 #include <QPair>
 #include <QString>
+#include <functional>
 #include <optional>
 
 // Stock posting: the journal tInOut and the running stock tDepot it keeps, audit and un-audit.
@@ -68,6 +69,23 @@ public:
     // (UnAuditFailedMessage).
     Result UnAudit(const QString& billcode) const;
 
+    struct Failure {
+        QString billcode;
+        QString reason;
+    };
+    struct BatchResult {
+        int posted = 0;
+        QList<Failure> failures;
+        bool stopped = false; // the progress asked to stop: the caller rolls back
+    };
+    // Told after each bill of a batch: how many of how many are done; false stops the batch.
+    using BatchProgress = std::function<bool(int done, int total)>;
+    // Audits the bills in the order given, inside the caller's open transaction, leaving what
+    // Audit leaves when run on each in turn, but reading and writing a few hundred bills per
+    // statement. A bill that cannot post (missing, already audited, a cost beyond any amount) is
+    // left as it was and reported, and the rest goes on. Throws DbError when the database fails.
+    BatchResult AuditBatch(const QStringList& codes, const BatchProgress& progress = {}) const;
+
     static QString AuditFailedMessage() { return QStringLiteral("审核过程出现问题，请检出数据并联系管理员！"); }
     static QString UnAuditFailedMessage() { return QStringLiteral("反审过程出现问题，请检出数据并联系管理员！"); }
     // Asked after a successful audit.
@@ -76,6 +94,9 @@ public:
 private:
     class Posting;
     Result post(Transaction& tr, const QString& billcode, bool audit) const;
+    // One chunk of AuditBatch in a savepoint; false when the database refused a statement (the
+    // savepoint is rolled back, the chunk is to be posted bill by bill).
+    bool auditChunk(const QStringList& codes, BatchResult& result) const;
 
     Database m_db;
 };
