@@ -72,10 +72,14 @@ QString TdmRBill::actionNameOf(const QString& billType) const
     return kind ? kind->actionName.trimmed() : QString();
 }
 
-QString TdmRBill::lineConditions(const BillReportFilter& f, QVariantList* params, bool depotAndSpec) const
+QString TdmRBill::lineConditions(
+    const BillReportFilter& f, QVariantList* params, bool depotAndSpec, bool dates) const
 {
-    QString sql = QStringLiteral(" and adddate >= ? and adddate <= ?");
-    *params << ListFilter::dateParam(f.from) << ListFilter::dateParam(f.to);
+    QString sql;
+    if (dates) {
+        sql = QStringLiteral(" and adddate >= ? and adddate <= ?");
+        *params << ListFilter::dateParam(f.from) << ListFilter::dateParam(f.to);
+    }
     sql += ListFilter::contains(m_db, QStringLiteral("custname"), f.partner.trimmed(), params);
     if (const QString code = f.goodsCode.trimmed(); !code.isEmpty()) {
         sql += QStringLiteral(" and goodscode = ?");
@@ -182,24 +186,50 @@ QSqlQuery TdmRBill::open(const QString& word, View view, const BillReportFilter&
 
 QSqlQuery TdmRBill::openOrders(const QString& orderKind, OrderState state, const BillReportFilter& filter) const
 {
-    QVariantList params { orderKind };
-    QString inner = QStringLiteral("select adddate, billcode, custname, \"memo\", \"user\", maker, depotname, "
-                                   "billtype, goodscode, goodsname, goodsunit, units, price, tnum, fnum, "
-                                   "%1 as wnum from vChooseBill where billtype = ?")
-                        .arg(m_db.round4(QStringLiteral("tnum - fnum")));
-    inner += lineConditions(filter, &params, true);
+    // The order lines as vChooseBill gives them, computed set-based: the quantities delivered
+    // against each order and goods summed once, not looked up line by line. Several lines of one
+    // goods in one order take the deliveries in line order; the last takes what is left.
+    QVariantList params { orderKind, ListFilter::dateParam(filter.from), ListFilter::dateParam(filter.to) };
+    const QString lines = QStringLiteral(
+        "select d.id, b.adddate, b.billcode, b.custname, b.\"memo\", b.\"user\", b.maker, b.depotname, b.billtype, "
+        "d.goodscode, g.goodsname, g.goodsunit, g.units, d.price, coalesce(d.\"number\", 0) as tnum, "
+        "coalesce(sum(d.\"number\") over (partition by d.billcode, d.goodscode order by d.id "
+        "rows between unbounded preceding and 1 preceding), 0) as earlier, "
+        "count(*) over (partition by d.billcode, d.goodscode order by d.id "
+        "rows between 1 following and unbounded following) as later "
+        "from tBill b join tBillDetail d on d.billcode = b.billcode "
+        "left join tGoods g on g.goodscode = d.goodscode "
+        "where b.billtype = ? and b.adddate >= ? and b.adddate <= ?");
+    QVariantList whereParams;
+    QString where = QStringLiteral("1 = 1") + lineConditions(filter, &whereParams, true, false);
     if (const QString code = filter.billCode.trimmed(); !code.isEmpty()) {
-        inner += QStringLiteral(" and billcode = ?");
-        params << code;
+        where += QStringLiteral(" and billcode = ?");
+        whereParams << code;
     }
-    QString sql = QStringLiteral("select o.*, case when o.wnum > 0 then '%1' else '%2' end as state from (%3) o")
-                      .arg(kOpen, kDone, inner);
+    const QString left = QStringLiteral("(l.delivered - l.earlier)");
+    const QString notBelowZero = QStringLiteral("case when %1 > 0 then %1 else 0 end").arg(left);
+    const QString fnum = QStringLiteral("case when l.later > 0 and l.tnum < %1 then l.tnum else %1 end").arg(notBelowZero);
+    const QString sql
+        = QStringLiteral("with o as (%1), "
+                         "f as (select fb.relationbill, fd.goodscode, sum(fd.\"number\") as delivered "
+                         "from tBill fb join tBillDetail fd on fd.billcode = fb.billcode "
+                         "where fb.relationbill in (select billcode from o) group by fb.relationbill, fd.goodscode), "
+                         "l as (select o.*, coalesce(f.delivered, 0) as delivered from o "
+                         "left join f on f.relationbill = o.billcode and f.goodscode = o.goodscode), "
+                         "r as (select adddate, billcode, custname, \"memo\", \"user\", maker, depotname, billtype, "
+                         "goodscode, goodsname, goodsunit, units, price, tnum, %2 as fnum, id from l) "
+                         "select r.adddate, r.billcode, r.custname, r.\"memo\", r.\"user\", r.maker, r.depotname, "
+                         "r.billtype, r.goodscode, r.goodsname, r.goodsunit, r.units, r.price, r.tnum, r.fnum, "
+                         "%3 as wnum, case when %3 > 0 then '%4' else '%5' end as state from r where %6")
+              .arg(lines, fnum, m_db.round4(QStringLiteral("r.tnum - r.fnum")), kOpen, kDone, where);
+    QString full = sql;
     if (state == OrderState::Done)
-        sql += QStringLiteral(" where o.wnum <= 0");
+        full += QStringLiteral(" and %1 <= 0").arg(m_db.round4(QStringLiteral("r.tnum - r.fnum")));
     else if (state == OrderState::Open)
-        sql += QStringLiteral(" where o.wnum > 0");
-    sql += QStringLiteral(" order by o.adddate, o.billcode");
-    return OpenSql(m_db, sql, params);
+        full += QStringLiteral(" and %1 > 0").arg(m_db.round4(QStringLiteral("r.tnum - r.fnum")));
+    full += QStringLiteral(" order by r.adddate, r.billcode, r.id");
+    params << whereParams;
+    return OpenSql(m_db, full, params);
 }
 
 std::optional<TdmRBill::GoodsCountMode> TdmRBill::goodsCountMode(const QString& mode)

@@ -84,7 +84,7 @@ public:
     QSqlQuery openGoodsCount(const QString& mode, const BillReportFilter& filter) const;
 
 private:
-    QString lineConditions(const BillReportFilter& f, QVariantList* params, bool depotAndSpec) const;
+    QString lineConditions(const BillReportFilter& f, QVariantList* params, bool depotAndSpec, bool dates = true) const;
 
     Database m_db;
 };

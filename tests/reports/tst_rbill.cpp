@@ -60,6 +60,16 @@ const QList<Line> kLines {
     { "XS3", "销售出库", -1, QDate(2024, 3, 12), "客户O'Brien", "主仓", "李四", 1, "G1", 10, 3, "XD1" },
     { "XS4", "销售出库", -1, QDate(2024, 3, 12), "客户O'Brien", "主仓", "李四", 1, "G2", 12, 3, "XD2" },
     { "XS5", "销售出库", -1, QDate(2024, 3, 13), "50%公司", "分仓", "张三", 1, "G1", 9, 3, "XD3" },
+    // April: an order with two lines of one goods (6 and 5), 8 delivered, and an order of 4 and 3
+    // delivered in two bills
+    { "XD4", "销售订单", 0, QDate(2024, 4, 1), "客户O'Brien", "主仓", "李四", 0, "G2", 6, 3 },
+    { "XD4", "销售订单", 0, QDate(2024, 4, 1), "客户O'Brien", "主仓", "李四", 0, "G1", 1, 3 },
+    { "XD4", "销售订单", 0, QDate(2024, 4, 1), "客户O'Brien", "主仓", "李四", 0, "G2", 5, 3 },
+    { "XS6", "销售出库", -1, QDate(2024, 4, 2), "客户O'Brien", "主仓", "李四", 1, "G2", 8, 3, "XD4" },
+    { "XD5", "销售订单", 0, QDate(2024, 4, 3), "50%公司", "主仓", "李四", 0, "G1", 4, 3 },
+    { "XD5", "销售订单", 0, QDate(2024, 4, 3), "50%公司", "主仓", "李四", 0, "G2", 3, 3 },
+    { "XS7", "销售出库", -1, QDate(2024, 4, 4), "50%公司", "主仓", "李四", 1, "G1", 3, 3, "XD5" },
+    { "XS8", "销售出库", -1, QDate(2024, 4, 5), "50%公司", "主仓", "李四", 1, "G1", 2, 3, "XD5" },
 };
 
 bool containsText(const QString& text, const QString& part)
@@ -364,6 +374,30 @@ private slots:
         QCOMPARE(p.value("billcode").toString(), QStringLiteral("CD1"));
         QCOMPARE(p.value("state").toString(), QStringLiteral("未完成"));
         QVERIFY(!p.next());
+    }
+
+    // The order report gives the quantities the order view (order import) gives, line by line.
+    void ordersAgreeWithTheOrderView()
+    {
+        BillReportFilter ever;
+        ever.from = QDate(2000, 1, 1);
+        ever.to = QDate(2100, 1, 1);
+        QSqlQuery q = TdmRBill(db()).openOrders(QStringLiteral("销售订单"), TdmRBill::OrderState::All, ever);
+        QStringList report;
+        while (q.next())
+            report << q.value("billcode").toString() + u' ' + q.value("goodscode").toString() + u' '
+                    + QString::number(q.value("tnum").toDouble()) + u' ' + QString::number(q.value("fnum").toDouble());
+        QSqlQuery v = OpenSql(db(),
+            QStringLiteral("select billcode, goodscode, tnum, fnum from vChooseBill where billtype = '销售订单' "
+                           "order by adddate, billcode, id"));
+        QStringList view;
+        while (v.next())
+            view << v.value(0).toString() + u' ' + v.value(1).toString() + u' '
+                    + QString::number(v.value(2).toDouble()) + u' ' + QString::number(v.value(3).toDouble());
+        QCOMPARE(report, view);
+        QVERIFY(report.contains(QStringLiteral("XD4 G2 6 6")));
+        QVERIFY(report.contains(QStringLiteral("XD4 G2 5 2")));
+        QVERIFY(report.contains(QStringLiteral("XD5 G1 4 5")));
     }
 
     void goodsCount_data()
