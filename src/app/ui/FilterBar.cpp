@@ -306,10 +306,13 @@ void FilterBar::pickGoods(const QString& code, QLineEdit* codeBox, QLineEdit* na
     }
 }
 
-void FilterBar::addWidget(QWidget* control, const QString& text)
+void FilterBar::addWidget(QWidget* control, const QString& text, int span)
 {
     control->setParent(this);
-    place(text, control);
+    if (!text.isEmpty())
+        m_lines->addWidget(caption(text), m_line, m_column++);
+    m_lines->addWidget(control, m_line, m_column, 1, qMax(1, span), Qt::AlignLeft);
+    m_column += qMax(1, span);
 }
 
 QButtonGroup* FilterBar::addChoiceGroup(

@@ -75,8 +75,8 @@ public:
         QString specCaption = QStringLiteral("货品规格");
     };
     void addGoodsBoxes(const GoodsBoxes& boxes);
-    // A control of the window's own on the current line.
-    void addWidget(QWidget* control, const QString& caption = QString());
+    // A control of the window's own on the current line, over `span` columns, kept at the left.
+    void addWidget(QWidget* control, const QString& caption = QString(), int span = 1);
     // A titled group of radio buttons (objectName, caption), the first checked; in the right column.
     QButtonGroup* addChoiceGroup(
         const char* groupName, const QString& title, const QList<QPair<const char*, QString>>& buttons);

@@ -77,7 +77,7 @@ TFrmRBill::TFrmRBill(const Database& db, const QString& reportKind, QWidget* par
     }
     m_views->button(0)->setChecked(true);
     f->newLine();
-    f->addWidget(box);
+    f->addWidget(box, QString(), 8);
     connect(m_views, &QButtonGroup::idClicked, this, &TFrmRBill::RadioGroup1Click);
 
     setExportKind(ExportKind::General);
