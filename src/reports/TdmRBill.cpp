@@ -72,8 +72,7 @@ QString TdmRBill::actionNameOf(const QString& billType) const
     return kind ? kind->actionName.trimmed() : QString();
 }
 
-QString TdmRBill::lineConditions(
-    const BillReportFilter& f, QVariantList* params, bool depotAndSpec, bool dates) const
+QString TdmRBill::lineConditions(const BillReportFilter& f, QVariantList* params, bool depotAndSpec, bool dates) const
 {
     QString sql;
     if (dates) {
@@ -170,8 +169,7 @@ QSqlQuery TdmRBill::open(const QString& word, View view, const BillReportFilter&
                   m_db.round4(numberSum(in.arg(QStringLiteral("\"money\"")))),
                   numberSum(in.arg(QStringLiteral("\"number\""))),
                   m_db.round4(numberSum(in.arg(QStringLiteral("\"money\"")))));
-    QVariantList sumParams { kind->inType, kind->inType, kind->backType, kind->backType, kind->inType,
-        kind->backType };
+    QVariantList sumParams { kind->inType, kind->inType, kind->backType, kind->backType, kind->inType, kind->backType };
     const QString sumSql = sums + lineConditions(filter, &sumParams, true) + QStringLiteral(" group by ") + lineKey;
 
     const QString sql = QStringLiteral("select %1, coalesce(s.innum, 0) as innum, coalesce(s.inmon, 0) as inmon, "
@@ -208,7 +206,8 @@ QSqlQuery TdmRBill::openOrders(const QString& orderKind, OrderState state, const
     }
     const QString left = QStringLiteral("(l.delivered - l.earlier)");
     const QString notBelowZero = QStringLiteral("case when %1 > 0 then %1 else 0 end").arg(left);
-    const QString fnum = QStringLiteral("case when l.later > 0 and l.tnum < %1 then l.tnum else %1 end").arg(notBelowZero);
+    const QString fnum
+        = QStringLiteral("case when l.later > 0 and l.tnum < %1 then l.tnum else %1 end").arg(notBelowZero);
     const QString sql
         = QStringLiteral("with o as (%1), "
                          "f as (select fb.relationbill, fd.goodscode, sum(fd.\"number\") as delivered "

@@ -18,8 +18,9 @@ class TestUpgrade : public QObject {
     static bool hasIndex(const Database& db, const QString& name)
     {
         return count(db,
-                   db.isPostgres() ? QStringLiteral("select count(*) from pg_indexes where indexname = ?")
-                                   : QStringLiteral("select count(*) from sqlite_master where type = 'index' and name = ?"),
+                   db.isPostgres()
+                       ? QStringLiteral("select count(*) from pg_indexes where indexname = ?")
+                       : QStringLiteral("select count(*) from sqlite_master where type = 'index' and name = ?"),
                    { name })
             > 0;
     }

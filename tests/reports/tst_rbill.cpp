@@ -88,7 +88,8 @@ bool lineMatches(const Line& l, const BillReportFilter& f)
     const Goods* g = goodsOf(QLatin1String(l.code));
     return l.date >= f.from && l.date <= f.to && containsText(QString::fromUtf8(l.partner), f.partner)
         && (f.goodsCode.isEmpty() || f.goodsCode == QLatin1String(l.code))
-        && containsText(QString::fromUtf8(g->name), f.goodsName) && containsText(QString::fromUtf8(g->spec), f.goodsUnit)
+        && containsText(QString::fromUtf8(g->name), f.goodsName)
+        && containsText(QString::fromUtf8(g->spec), f.goodsUnit)
         && (f.depot.isEmpty() || f.depot == QString::fromUtf8(l.depot))
         && (f.user.isEmpty() || f.user == QString::fromUtf8(l.user));
 }
@@ -294,7 +295,8 @@ private slots:
         using V = TdmRBill::View;
         const BillReportFilter f = period();
         // receipt 5 and return 2: 5, 2, 3; the detail +5 and −2; no order line
-        QVERIFY(actual(QStringLiteral("采购"), V::ByGoods, f).contains(QStringLiteral("G1 6.00 10.30 2.00 4.00 4.00 6.30")));
+        QVERIFY(actual(QStringLiteral("采购"), V::ByGoods, f)
+                    .contains(QStringLiteral("G1 6.00 10.30 2.00 4.00 4.00 6.30")));
         const QStringList detail = actual(QStringLiteral("采购"), V::Detail, f);
         QVERIFY(detail.contains(QStringLiteral("CG1 G1 5.00 10.00")));
         QVERIFY(detail.contains(QStringLiteral("CT1 G1 -2.00 -4.00")));
@@ -359,8 +361,8 @@ private slots:
         BillReportFilter f = period();
         f.billCode = billCode;
         f.partner = partner;
-        QSqlQuery q = TdmRBill(db()).openOrders(
-            QStringLiteral("销售订单"), static_cast<TdmRBill::OrderState>(state), f);
+        QSqlQuery q
+            = TdmRBill(db()).openOrders(QStringLiteral("销售订单"), static_cast<TdmRBill::OrderState>(state), f);
         QStringList out;
         while (q.next())
             out << QStringLiteral("%1 %2 %3 %4 %5")
@@ -392,8 +394,8 @@ private slots:
                            "order by adddate, billcode, id"));
         QStringList view;
         while (v.next())
-            view << v.value(0).toString() + u' ' + v.value(1).toString() + u' '
-                    + QString::number(v.value(2).toDouble()) + u' ' + QString::number(v.value(3).toDouble());
+            view << v.value(0).toString() + u' ' + v.value(1).toString() + u' ' + QString::number(v.value(2).toDouble())
+                    + u' ' + QString::number(v.value(3).toDouble());
         QCOMPARE(report, view);
         QVERIFY(report.contains(QStringLiteral("XD4 G2 6 6")));
         QVERIFY(report.contains(QStringLiteral("XD4 G2 5 2")));
@@ -457,8 +459,7 @@ private slots:
         QSqlQuery q = TdmRBill(db()).openGoodsCount(QStringLiteral("RCustGoodCount"), period());
         QStringList rows;
         while (q.next())
-            rows << q.value("custname").toString() + u' ' + q.value("goodscode").toString() + u' '
-                    + m2(q.value("qty"));
+            rows << q.value("custname").toString() + u' ' + q.value("goodscode").toString() + u' ' + m2(q.value("qty"));
         rows.sort();
         // XS1 (unaudited, 5 of G1) is not in the 10 of G1
         QCOMPARE(rows,

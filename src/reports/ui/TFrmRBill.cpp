@@ -130,7 +130,8 @@ void TFrmRBill::RadioGroup1Click(int index)
     if (QAbstractButton* b = m_views->button(index); b && !b->isChecked())
         b->setChecked(true);
     setLayoutKey(TdmRBill::layoutKey(m_kind.word, view()));
-    setWindowTitle(m_kind.word + (view() == TdmRBill::View::Detail ? QStringLiteral("单据明细") : QStringLiteral("单据汇总")));
+    setWindowTitle(
+        m_kind.word + (view() == TdmRBill::View::Detail ? QStringLiteral("单据明细") : QStringLiteral("单据汇总")));
     reload();
 }
 

@@ -62,9 +62,8 @@ void measure(DbKind kind, int bills)
     std::printf("\n%s: %d bills, %d lines (generated in %.0f s)\n", qPrintable(DbKindName(kind)), made.bills,
         made.lines, made.seconds);
 
-    const auto [bare, lines] = timeQuery([&] {
-        return OpenSql(db, QStringLiteral("select sum(\"money\") from tBillDetail"));
-    });
+    const auto [bare, lines]
+        = timeQuery([&] { return OpenSql(db, QStringLiteral("select sum(\"money\") from tBillDetail")); });
     std::printf("  bare select sum(money) from tBillDetail: %.1f ms\n", bare);
     std::printf("  %-44s %9s %10s %8s\n", "report", "rows", "ms", "x bare");
 

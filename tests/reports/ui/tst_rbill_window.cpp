@@ -86,12 +86,15 @@ private slots:
         s.showMoney = true;
         m_p = std::make_unique<ScriptedPrompter>();
         m_main = std::make_unique<TFrmMain>();
-        ExecSql(db(), QStringLiteral("insert into tGoods (goodscode, goodsname, goodsunit, units) values "
-                                     "('A1', '螺丝', 'M6', '个'), ('A2', '垫片', '50%宽', '个')"));
-        ExecSql(db(), QStringLiteral("insert into tCustom (custcode, custname) values ('1', '甲供应'), "
-                                     "('2', 'O''Brien 商行'), ('3', '闲客')"));
-        ExecSql(db(), QStringLiteral("insert into tType (\"type\", code, \"name\") values ('employee', 'E1', '张三'), "
-                                     "('employee', 'E2', '李四'), ('department', 'D1', '车间')"));
+        ExecSql(db(),
+            QStringLiteral("insert into tGoods (goodscode, goodsname, goodsunit, units) values "
+                           "('A1', '螺丝', 'M6', '个'), ('A2', '垫片', '50%宽', '个')"));
+        ExecSql(db(),
+            QStringLiteral("insert into tCustom (custcode, custname) values ('1', '甲供应'), "
+                           "('2', 'O''Brien 商行'), ('3', '闲客')"));
+        ExecSql(db(),
+            QStringLiteral("insert into tType (\"type\", code, \"name\") values ('employee', 'E1', '张三'), "
+                           "('employee', 'E2', '李四'), ('department', 'D1', '车间')"));
         bill(QStringLiteral("CG1"), QStringLiteral("采购入库"), 1, QStringLiteral("甲供应"), QStringLiteral("张三"), 1,
             QStringLiteral("A1"), 5, 2);
         bill(QStringLiteral("CT1"), QStringLiteral("采购退货"), -1, QStringLiteral("甲供应"), QStringLiteral("张三"), 1,
@@ -288,10 +291,10 @@ private slots:
         w->grid()->setColumnWidth(w->grid()->columnIndex(QStringLiteral("goodsname")), 222);
         w->SaveFieldExecute();
         QCOMPARE(m_p->lastText(), QStringLiteral("列属性已成功保存!"));
-        QCOMPARE(ScalarSql(db(),
-                     QStringLiteral("select width from tFieldShow where tablename = ? and field = 'goodsname'"),
-                     { QStringLiteral("采购goodscount") })
-                     .toInt(),
+        QCOMPARE(
+            ScalarSql(db(), QStringLiteral("select width from tFieldShow where tablename = ? and field = 'goodsname'"),
+                { QStringLiteral("采购goodscount") })
+                .toInt(),
             222);
     }
 };
