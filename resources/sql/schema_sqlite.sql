@@ -29,6 +29,9 @@ create index ix_tbill_custname on tBill (custname);
 create index ix_tbill_depotname on tBill (depotname);
 create index ix_tbill_relationbill on tBill (relationbill);
 create index ix_tbill_user on tBill ("user");
+-- Reports read a kind's bills of a period. Indexes added after the first release are written
+-- "if not exists": opening an older database creates them (Schema::UpgradeDatabase).
+create index if not exists ix_tbill_billtype_adddate on tBill (billtype, adddate);
 
 create table tBillDetail (
     id integer primary key autoincrement,
@@ -46,6 +49,8 @@ create table tBillDetail (
 );
 create index ix_tbilldetail_billcode on tBillDetail (billcode);
 create index ix_tbilldetail_goodscode on tBillDetail (goodscode);
+-- The lines of one goods in one bill (order fulfilment, report sums by goods).
+create index if not exists ix_tbilldetail_billcode_goodscode on tBillDetail (billcode, goodscode);
 
 create table tProductDetail (
     id integer primary key autoincrement,

@@ -5,6 +5,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
+#include <QUuid>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -106,6 +108,136 @@ void CreateDatabase(const Database& db)
     for (const QString& stmt : SplitStatements(SeedScript()))
         execScriptStatement(db, stmt);
     tr.commit();
+}
+
+QList<SeededTable> UpgradedTables()
+{
+    return { { QStringLiteral("tFieldShow"), { QStringLiteral("tablename"), QStringLiteral("field") } } };
+}
+
+QStringList AddedIndexes(DbKind kind)
+{
+    QStringList out;
+    for (const QString& stmt : SplitStatements(SchemaScript(kind))) {
+        const QString flat = stmt.simplified();
+        if (flat.startsWith(QLatin1String("create index if not exists "), Qt::CaseInsensitive))
+            out << flat;
+    }
+    return out;
+}
+
+namespace {
+// The rows the seed gives a table, read from a scratch in-memory database made from the scripts:
+// the seed files stay the one place those rows are written down.
+QList<QSqlRecord> seedRows(const QString& table)
+{
+    const QString name = QStringLiteral("seed-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    QList<QSqlRecord> rows;
+    {
+        QSqlDatabase h = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        h.setDatabaseName(QStringLiteral(":memory:"));
+        if (!h.open()) {
+            const QString err = h.lastError().text();
+            h = QSqlDatabase();
+            QSqlDatabase::removeDatabase(name);
+            throw DbError(err);
+        }
+        try {
+            const Database scratch(name, DbKind::SQLite);
+            Transaction tr(scratch);
+            for (const QString& stmt : SplitStatements(SchemaScript(DbKind::SQLite)))
+                execScriptStatement(scratch, stmt);
+            for (const QString& stmt : SplitStatements(SeedScript()))
+                execScriptStatement(scratch, stmt);
+            tr.commit();
+            QSqlQuery q(h);
+            if (!q.exec(QStringLiteral("select * from %1").arg(table)))
+                throw DbError(q.lastError().text());
+            while (q.next())
+                rows << q.record();
+        } catch (...) {
+            h.close();
+            h = QSqlDatabase();
+            QSqlDatabase::removeDatabase(name);
+            throw;
+        }
+        h.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return rows;
+}
+
+QString keyOf(const QSqlRecord& r, const QStringList& keyColumns)
+{
+    QStringList parts;
+    for (const QString& c : keyColumns)
+        parts << r.value(c).toString();
+    return parts.join(QChar(0x1f));
+}
+
+QSet<QString> heldKeys(const Database& db, const SeededTable& t)
+{
+    QStringList columns;
+    for (const QString& c : t.keyColumns)
+        columns << u'"' + c + u'"';
+    QSqlQuery q = OpenSql(db, QStringLiteral("select %1 from %2").arg(columns.join(QStringLiteral(", ")), t.table));
+    QSet<QString> keys;
+    while (q.next())
+        keys.insert(keyOf(q.record(), t.keyColumns));
+    return keys;
+}
+} // namespace
+
+int AddMissingSeedRows(const Database& db, const SeededTable& t)
+{
+    const QList<QSqlRecord> seed = seedRows(t.table);
+    auto missing = [&](const QSet<QString>& held) {
+        QList<QSqlRecord> out;
+        for (const QSqlRecord& r : seed)
+            if (!held.contains(keyOf(r, t.keyColumns)))
+                out << r;
+        return out;
+    };
+    // Nothing missing is the usual case: no write, no lock.
+    if (missing(heldKeys(db, t)).isEmpty())
+        return 0;
+    return RetryTransaction(db, [&](Transaction& tr) {
+        // Two workstations opening an older database at once must not both insert the rows.
+        if (db.isPostgres())
+            ExecSql(db, QStringLiteral("lock table %1 in share row exclusive mode").arg(t.table));
+        const QList<QSqlRecord> rows = missing(heldKeys(db, t));
+        int inserted = 0;
+        for (const QSqlRecord& r : rows) {
+            QStringList columns, marks;
+            QVariantList values;
+            for (int i = 0; i < r.count(); ++i) {
+                if (r.fieldName(i).compare(QLatin1String("id"), Qt::CaseInsensitive) == 0)
+                    continue; // the database numbers its rows itself
+                columns << u'"' + r.fieldName(i) + u'"';
+                marks << QStringLiteral("?");
+                values << r.value(i);
+            }
+            ExecSql(db,
+                QStringLiteral("insert into %1 (%2) values (%3)")
+                    .arg(t.table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+                values);
+            ++inserted;
+        }
+        tr.commit();
+        return inserted;
+    });
+}
+
+void UpgradeDatabase(const Database& db)
+{
+    for (const QString& stmt : AddedIndexes(db.kind())) {
+        QSqlQuery q(db.handle());
+        // Another workstation creating the same index at this moment is no failure.
+        if (!q.exec(stmt) && !q.exec(stmt))
+            throw DbError(q.lastError().text() + QStringLiteral("\n") + stmt);
+    }
+    for (const SeededTable& t : UpgradedTables())
+        AddMissingSeedRows(db, t);
 }
 
 } // namespace Schema

@@ -1,6 +1,7 @@
 #include "app/TdmConnection.h"
 
 #include "app/DbError.h"
+#include "app/Schema.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -49,6 +50,14 @@ void TdmConnection::connect()
     } catch (const DbError& e) {
         m_failure = e.message();
         m_connected = false;
+        return;
+    }
+    // A database of an earlier release gains the indexes and the grid layouts added since. The
+    // program runs without them (a user without the right to create indexes, a read-only file).
+    try {
+        Schema::UpgradeDatabase(m_db);
+    } catch (const DbError& e) {
+        qWarning("%s", qPrintable(e.message()));
     }
 }
 

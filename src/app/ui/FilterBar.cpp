@@ -5,6 +5,7 @@
 #include "app/ui/FillCombo.h"
 #include "app/ui/Pickers.h"
 #include "app/ui/Prompter.h"
+#include "masterdata/TdmGoods.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -228,6 +229,90 @@ QLineEdit* FilterBar::addText(const char* name, const QString& text)
     e->setObjectName(QLatin1String(name));
     place(text, e);
     return e;
+}
+
+QComboBox* FilterBar::addPartnerCombo(const char* comboName, const char* buttonName, const QString& text,
+    const QStringList& names, const QString& listKind)
+{
+    auto* c = new QComboBox(this);
+    c->setObjectName(QLatin1String(comboName));
+    c->setEditable(true);
+    c->setMinimumWidth(160);
+    c->addItem(QString()); // no filter
+    for (const QString& n : names)
+        if (!n.isEmpty())
+            c->addItem(n);
+    c->setCurrentIndex(0);
+    auto* button = pickButton(this, buttonName, QStringLiteral("…"));
+    auto* box = new QHBoxLayout;
+    box->addWidget(c, 1);
+    box->addWidget(button);
+    place(text, box);
+    QPointer<QComboBox> target(c);
+    connect(button, &QToolButton::clicked, this, [this, target, listKind] {
+        auto write = [target](const QString& name) {
+            if (target)
+                target->setEditText(name);
+        };
+        if (listKind.isEmpty()) {
+            if (Pickers::PartnerPicker)
+                Pickers::PartnerPicker(window(), m_caller, write);
+        } else if (Pickers::ListPicker) {
+            Pickers::ListPicker(window(), m_caller, listKind, write);
+        }
+    });
+    return c;
+}
+
+void FilterBar::addGoodsBoxes(const GoodsBoxes& boxes)
+{
+    auto* code = new QLineEdit(this);
+    code->setObjectName(QLatin1String(boxes.code));
+    auto* button = pickButton(this, boxes.button, QStringLiteral("…"));
+    auto* box = new QHBoxLayout;
+    box->addWidget(code, 1);
+    box->addWidget(button);
+    place(boxes.codeCaption, box);
+    QPointer<QLineEdit> codeBox(code);
+    QPointer<QLineEdit> nameBox(addText(boxes.name, boxes.nameCaption));
+    QPointer<QLineEdit> specBox(boxes.spec ? addText(boxes.spec, boxes.specCaption) : nullptr);
+    connect(button, &QToolButton::clicked, this, [this, codeBox, nameBox, specBox] {
+        if (!Pickers::GoodsPicker)
+            return;
+        Pickers::GoodsPicker(window(), m_caller, QString(), QString(), QString(),
+            [this, codeBox, nameBox, specBox](const QStringList& codes) {
+                if (codes.isEmpty() || !codeBox)
+                    return;
+                pickGoods(codes.first(), codeBox, nameBox, specBox);
+            });
+    });
+}
+
+void FilterBar::pickGoods(const QString& code, QLineEdit* codeBox, QLineEdit* nameBox, QLineEdit* specBox)
+{
+    codeBox->setText(code);
+    try {
+        TdmGoods goods(m_db);
+        const qint64 id = goods.idOfCode(code);
+        if (id == 0)
+            return;
+        const GoodsInput g = goods.load(id);
+        if (nameBox)
+            nameBox->setText(g.goodsName);
+        if (specBox)
+            specBox->setText(g.goodsUnit);
+    } catch (const DbError& e) {
+        Prompter::instance().error(this, e.message());
+    }
+}
+
+void FilterBar::addWidget(QWidget* control, const QString& text, int span)
+{
+    control->setParent(this);
+    if (!text.isEmpty())
+        m_lines->addWidget(caption(text), m_line, m_column++);
+    m_lines->addWidget(control, m_line, m_column, 1, qMax(1, span), Qt::AlignLeft);
+    m_column += qMax(1, span);
 }
 
 QButtonGroup* FilterBar::addChoiceGroup(

@@ -58,6 +58,25 @@ public:
     // A fixed choice in a drop-down box, the first item current.
     QComboBox* addChoice(const char* name, const QString& caption, const QStringList& items);
     QLineEdit* addText(const char* name, const QString& caption);
+    // An editable partner box offering `names` (the first entry empty: no filter) and the button
+    // of a picker: the partner list, or the lookup list of `listKind` ("department") when given.
+    QComboBox* addPartnerCombo(const char* comboName, const char* buttonName, const QString& caption,
+        const QStringList& names, const QString& listKind = QString());
+    // The goods boxes of the reports: code with the goods picker, name and specification (no
+    // specification box when its name is null). The picker writes the code, name and
+    // specification of the goods picked.
+    struct GoodsBoxes {
+        const char* code = "EditGoodsCode";
+        const char* name = "EditGoodsName";
+        const char* spec = "EditGoodsUnit";
+        const char* button = "SelectGoods";
+        QString codeCaption = QStringLiteral("货品编码");
+        QString nameCaption = QStringLiteral("货品名称");
+        QString specCaption = QStringLiteral("货品规格");
+    };
+    void addGoodsBoxes(const GoodsBoxes& boxes);
+    // A control of the window's own on the current line, over `span` columns, kept at the left.
+    void addWidget(QWidget* control, const QString& caption = QString(), int span = 1);
     // A titled group of radio buttons (objectName, caption), the first checked; in the right column.
     QButtonGroup* addChoiceGroup(
         const char* groupName, const QString& title, const QList<QPair<const char*, QString>>& buttons);
@@ -79,6 +98,7 @@ signals:
 
 private:
     QLabel* caption(const QString& text);
+    void pickGoods(const QString& code, QLineEdit* codeBox, QLineEdit* nameBox, QLineEdit* specBox);
     void place(const QString& caption, QWidget* control);
     void place(const QString& caption, QLayout* controls);
     QComboBox* lookupBox(

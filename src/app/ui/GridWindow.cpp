@@ -166,6 +166,16 @@ void GridWindow::start()
     if (m_setup.popupMenu) {
         // The grid's pop-up menu: the window's commands, then the column layout entries.
         QMenu* menu = AttachGridLayoutMenu(m_grid, m_db, m_setup.layout, [this] { reload(); });
+        // The menu's entries work on the layout of the moment, which a window of several views
+        // changes.
+        if (QAction* a = menu->findChild<QAction*>(QStringLiteral("FieldShow"))) {
+            disconnect(a, &QAction::triggered, nullptr, nullptr);
+            connect(a, &QAction::triggered, this, [this] { FieldShowExecute(); });
+        }
+        if (QAction* a = menu->findChild<QAction*>(QStringLiteral("SaveField"))) {
+            disconnect(a, &QAction::triggered, nullptr, nullptr);
+            connect(a, &QAction::triggered, this, [this] { SaveFieldExecute(); });
+        }
         QList<QAction*> commands;
         if (m_tools)
             for (QAction* a : m_tools->actions()) {
@@ -316,7 +326,23 @@ void GridWindow::SaveFieldExecute()
 
 void GridWindow::ExcelExecute()
 {
-    ExportGridToExcel(m_grid, windowTitle(), m_exportMessages);
+    if (m_exportKind == ExportKind::General)
+        ExportGrid(m_grid);
+    else
+        ExportGridToExcel(m_grid, windowTitle(), m_exportMessages);
+}
+
+void GridWindow::setLayoutKey(const QString& layout)
+{
+    if (layout == m_setup.layout)
+        return;
+    m_setup.layout = layout;
+    m_grid->closeData();
+    try {
+        ApplyGridLayout(m_grid, m_db, layout);
+    } catch (const DbError& e) {
+        Prompter::instance().error(this, e.message());
+    }
 }
 
 void GridWindow::PrintExecute()

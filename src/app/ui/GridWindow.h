@@ -60,6 +60,12 @@ public:
     // Runs the query again. The row with key `select` becomes current when it is listed; otherwise
     // the current row's key stays current, otherwise the row at the same place.
     void reload(const QVariant& select = QVariant());
+    // The grid layout (tFieldShow) the columns, 显示设置 and 保存显示 follow.
+    QString layoutKey() const { return m_setup.layout; }
+
+    // What 导出 writes: an .xlsx proposed under the window's title, or the general export that
+    // asks for the file type.
+    enum class ExportKind { Excel, General };
 
 public slots:
     void FieldShowExecute();
@@ -115,6 +121,10 @@ protected:
     // by the window's constructor.
     void start();
     void setExportMessages(GridExport::NoDataMessages m) { m_exportMessages = m; }
+    void setExportKind(ExportKind kind) { m_exportKind = kind; }
+    // Windows with several views: the columns of another layout, applied at once (the sort
+    // markers go with the old columns). The next reload reads the view's rows.
+    void setLayoutKey(const QString& layout);
     void showCount();
     const Database& db() const { return m_db; }
 
@@ -136,4 +146,5 @@ private:
     int m_count = 0;
     bool m_searched = false;
     GridExport::NoDataMessages m_exportMessages = GridExport::NoDataMessages::Standard;
+    ExportKind m_exportKind = ExportKind::Excel;
 };

@@ -23,16 +23,6 @@ const QStringList kNotBuilt {
     // split bills
     "AddSplitBill",
     "EditSplitBill",
-    // bill reports
-    "RBillStock",
-    "RBillSale",
-    "RBillLingliao",
-    "ROrderBillStock",
-    "ROrderBillSale",
-    "RSupGoodCount",
-    "RCustGoodCount",
-    "RUserStore",
-    "RUserSale",
 };
 
 // The editor a group's audit commands work on (split bills are not built yet: their pair audits the

@@ -1,0 +1,123 @@
+#include "TestDb.h"
+#include "app/Schema.h"
+#include "app/TdmConnection.h"
+
+#include <QDir>
+#include <QtTest>
+
+// A database of an earlier release: grid layouts missing whole or in part, a layout the user has
+// changed, one of their own, and the indexes added since. Opening it brings the missing rows and
+// indexes in and leaves the user's rows alone.
+class TestUpgrade : public QObject {
+    Q_OBJECT
+
+    static int count(const Database& db, const QString& sql, const QVariantList& params = {})
+    {
+        return ScalarSql(db, sql, params, 0).toInt();
+    }
+    static bool hasIndex(const Database& db, const QString& name)
+    {
+        return count(db,
+                   db.isPostgres()
+                       ? QStringLiteral("select count(*) from pg_indexes where indexname = ?")
+                       : QStringLiteral("select count(*) from sqlite_master where type = 'index' and name = ?"),
+                   { name })
+            > 0;
+    }
+    static int layoutRows(const Database& db, const QString& key)
+    {
+        return count(db, QStringLiteral("select count(*) from tFieldShow where tablename = ?"), { key });
+    }
+
+    // Makes the database look like one an earlier release created and a user worked with.
+    static void makeOlder(const Database& db)
+    {
+        ExecSql(db, QStringLiteral("delete from tFieldShow where tablename in (?, ?)"),
+            { QStringLiteral("采购detail"), QStringLiteral("rorderbill") });
+        ExecSql(db, QStringLiteral("delete from tFieldShow where tablename = ? and field = ?"),
+            { QStringLiteral("销售detail"), QStringLiteral("memo") });
+        ExecSql(db,
+            QStringLiteral("update tFieldShow set width = 333, \"name\" = '品名', \"show\" = 0 "
+                           "where tablename = ? and field = ?"),
+            { QStringLiteral("销售detail"), QStringLiteral("goodsname") });
+        ExecSql(db,
+            QStringLiteral("insert into tFieldShow (tablename, field, \"name\", \"show\", showid, width) "
+                           "values ('mine', 'goodscode', '编码', 1, 0, 90)"));
+        for (const QString& stmt : Schema::AddedIndexes(db.kind())) {
+            const QString name = stmt.section(u' ', 5, 5);
+            ExecSql(db, QStringLiteral("drop index %1").arg(name));
+        }
+    }
+
+    static void checkUpgraded(const Database& db, int purchaseRows, int orderRows, int saleRows, int total)
+    {
+        QCOMPARE(layoutRows(db, QStringLiteral("采购detail")), purchaseRows);
+        QCOMPARE(layoutRows(db, QStringLiteral("rorderbill")), orderRows);
+        QCOMPARE(layoutRows(db, QStringLiteral("销售detail")), saleRows);
+        QCOMPARE(count(db, QStringLiteral("select count(*) from tFieldShow")), total);
+        QSqlQuery q = OpenSql(db,
+            QStringLiteral("select width, \"name\", \"show\" from tFieldShow where tablename = ? and field = ?"),
+            { QStringLiteral("销售detail"), QStringLiteral("goodsname") });
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toInt(), 333);
+        QCOMPARE(q.value(1).toString(), QStringLiteral("品名"));
+        QCOMPARE(q.value(2).toInt(), 0);
+        QVERIFY(!q.next());
+        QCOMPARE(layoutRows(db, QStringLiteral("mine")), 1);
+        QVERIFY(hasIndex(db, QStringLiteral("ix_tbill_billtype_adddate")));
+        QVERIFY(hasIndex(db, QStringLiteral("ix_tbilldetail_billcode_goodscode")));
+    }
+
+private slots:
+    void addedIndexesAreInTheSchema()
+    {
+        for (DbKind kind : { DbKind::SQLite, DbKind::PostgreSQL }) {
+            const QStringList added = Schema::AddedIndexes(kind);
+            QVERIFY(added.contains(
+                QStringLiteral("create index if not exists ix_tbill_billtype_adddate on tBill (billtype, adddate)")));
+            QVERIFY(added.contains(QStringLiteral(
+                "create index if not exists ix_tbilldetail_billcode_goodscode on tBillDetail (billcode, goodscode)")));
+        }
+    }
+
+    void upgradeRestoresWhatIsMissing()
+    {
+        TestDb t;
+        const Database& db = t.db();
+        const int purchase = layoutRows(db, QStringLiteral("采购detail"));
+        const int order = layoutRows(db, QStringLiteral("rorderbill"));
+        const int sale = layoutRows(db, QStringLiteral("销售detail"));
+        const int total = count(db, QStringLiteral("select count(*) from tFieldShow"));
+        QVERIFY(purchase > 0 && order > 0 && sale > 0);
+
+        makeOlder(db);
+        QVERIFY(!hasIndex(db, QStringLiteral("ix_tbill_billtype_adddate")));
+        Schema::UpgradeDatabase(db);
+        checkUpgraded(db, purchase, order, sale, total + 1);
+
+        // A second run finds nothing to do.
+        QCOMPARE(Schema::AddMissingSeedRows(db, Schema::UpgradedTables().first()), 0);
+        Schema::UpgradeDatabase(db);
+        checkUpgraded(db, purchase, order, sale, total + 1);
+    }
+
+    // The program's connection upgrades the database it opens.
+    void openingUpgrades()
+    {
+        TestDb t;
+        const int purchase = layoutRows(t.db(), QStringLiteral("采购detail"));
+        const int order = layoutRows(t.db(), QStringLiteral("rorderbill"));
+        const int sale = layoutRows(t.db(), QStringLiteral("销售detail"));
+        const int total = count(t.db(), QStringLiteral("select count(*) from tFieldShow"));
+        makeOlder(t.db());
+        {
+            TdmConnection connection(
+                t.settings(), QDir(t.programFolder()).filePath(QStringLiteral("Config.ini")), QStringLiteral("opened"));
+            QVERIFY(connection.connected());
+            checkUpgraded(connection.db(), purchase, order, sale, total + 1);
+        }
+    }
+};
+
+QTEST_MAIN(TestUpgrade)
+#include "tst_upgrade.moc"

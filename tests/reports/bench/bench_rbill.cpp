@@ -1,0 +1,129 @@
+// The bill reports on a large demo company: each window's default query (the last 30 days) and its
+// heaviest view (every date), timed beside a bare "select sum(money) from tBillDetail" of the same
+// run, with the ratio. SQLite always; PostgreSQL when a server is given (PGHOST, as the test script
+// sets it). Prints a table; not a timed test.
+//
+//   bench_rbill [SQLITE_BILLS [POSTGRESQL_BILLS]]
+// or QOZT_BENCH_BILLS and QOZT_BENCH_PG_BILLS; 100000 bills (about a million lines) by default.
+#include "TestDb.h"
+#include "app/DbError.h"
+#include "bills/DemoCompany.h"
+#include "reports/TdmRBill.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+int sizeFrom(const QStringList& args, int index, const char* env, int fallback)
+{
+    bool ok = false;
+    int n = args.value(index).toInt(&ok);
+    if (ok && n >= 0)
+        return n;
+    n = qEnvironmentVariable(env).toInt(&ok);
+    return ok && n >= 0 ? n : fallback;
+}
+
+// Opens the query and reads every row, as the window does before it shows the count; the best of
+// three runs, in milliseconds, and the rows.
+std::pair<double, int> timeQuery(const std::function<QSqlQuery()>& open)
+{
+    double best = 1e18;
+    int rows = 0;
+    for (int run = 0; run < 3; ++run) {
+        QElapsedTimer t;
+        t.start();
+        QSqlQuery q = open();
+        int n = 0;
+        while (q.next())
+            ++n;
+        best = std::min(best, t.nsecsElapsed() / 1e6);
+        rows = n;
+    }
+    return { best, rows };
+}
+
+void measure(DbKind kind, int bills)
+{
+    qputenv("QOZT_TEST_DB", DbKindName(kind).toLatin1());
+    TestDb testDb;
+    const Database& db = testDb.db();
+    DemoOptions o;
+    o.bills = bills;
+    o.goods = std::max(200, bills / 50);
+    o.partners = std::max(50, bills / 500);
+    const DemoResult made = GenerateDemoCompany(db, o);
+    // Statistics as a database in use has them.
+    ExecSql(db, QStringLiteral("analyze"));
+    std::printf("\n%s: %d bills, %d lines (generated in %.0f s)\n", qPrintable(DbKindName(kind)), made.bills,
+        made.lines, made.seconds);
+
+    const auto [bare, lines]
+        = timeQuery([&] { return OpenSql(db, QStringLiteral("select sum(\"money\") from tBillDetail")); });
+    std::printf("  bare select sum(money) from tBillDetail: %.1f ms\n", bare);
+    std::printf("  %-44s %9s %10s %8s\n", "report", "rows", "ms", "x bare");
+
+    const TdmRBill dm(db);
+    BillReportFilter month;
+    month.to = QDate::currentDate();
+    month.from = month.to.addDays(-30);
+    BillReportFilter ever;
+    ever.from = QDate(1900, 1, 1);
+    ever.to = QDate(2999, 12, 31);
+    using V = TdmRBill::View;
+    struct Case {
+        const char* name;
+        std::function<QSqlQuery()> open;
+    };
+    const QList<Case> cases {
+        { "采购 detail, 30 days (default)", [&] { return dm.open(QStringLiteral("采购"), V::Detail, month); } },
+        { "销售 detail, 30 days (default)", [&] { return dm.open(QStringLiteral("销售"), V::Detail, month); } },
+        { "部门 detail, 30 days (default)", [&] { return dm.open(QStringLiteral("部门"), V::Detail, month); } },
+        { "销售 by partner, 30 days", [&] { return dm.open(QStringLiteral("销售"), V::ByPartner, month); } },
+        { "销售 by goods, 30 days", [&] { return dm.open(QStringLiteral("销售"), V::ByGoods, month); } },
+        { "销售 by operator, 30 days", [&] { return dm.open(QStringLiteral("销售"), V::ByUser, month); } },
+        { "销售 detail, every date", [&] { return dm.open(QStringLiteral("销售"), V::Detail, ever); } },
+        { "销售 by goods, every date (heaviest)", [&] { return dm.open(QStringLiteral("销售"), V::ByGoods, ever); } },
+        { "销售 by partner, every date", [&] { return dm.open(QStringLiteral("销售"), V::ByPartner, ever); } },
+        { "orders 销售订单, 30 days (default)",
+            [&] { return dm.openOrders(QStringLiteral("销售订单"), TdmRBill::OrderState::All, month); } },
+        { "orders 销售订单, every date (heaviest)",
+            [&] { return dm.openOrders(QStringLiteral("销售订单"), TdmRBill::OrderState::Open, ever); } },
+        { "RCustGoodCount, 30 days (default)",
+            [&] { return dm.openGoodsCount(QStringLiteral("RCustGoodCount"), month); } },
+        { "RCustGoodCount, every date (heaviest)",
+            [&] { return dm.openGoodsCount(QStringLiteral("RCustGoodCount"), ever); } },
+        { "RUserStore, every date", [&] { return dm.openGoodsCount(QStringLiteral("RUserStore"), ever); } },
+    };
+    for (const Case& c : cases) {
+        const auto [ms, rows] = timeQuery(c.open);
+        std::printf("  %-44s %9d %10.1f %8.2f\n", c.name, rows, ms, bare > 0 ? ms / bare : 0.0);
+        std::fflush(stdout);
+    }
+    Q_UNUSED(lines);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const int liteBills = sizeFrom(args, 1, "QOZT_BENCH_BILLS", 100000);
+    const int pgBills = sizeFrom(args, 2, "QOZT_BENCH_PG_BILLS", 100000);
+    try {
+        measure(DbKind::SQLite, liteBills);
+        if (!qEnvironmentVariableIsEmpty("PGHOST"))
+            measure(DbKind::PostgreSQL, pgBills);
+        else
+            std::printf("(PostgreSQL not measured: no server given by PGHOST)\n");
+    } catch (const DbError& e) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.message()));
+        return 1;
+    }
+    return 0;
+}
