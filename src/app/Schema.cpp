@@ -6,10 +6,10 @@
 #include <QDir>
 #include <QFile>
 #include <QSet>
-#include <QUuid>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QUuid>
 
 static void initResources()
 {

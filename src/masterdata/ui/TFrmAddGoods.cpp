@@ -347,7 +347,7 @@ void TFrmAddGoods::SaveExecute()
         return;
     }
     if (!c.ok()) {
-        if (c.title == QLatin1String("警告"))
+        if (c.title == QStringLiteral("警告"))
             Prompter::instance().warn(this, c.message, c.title);
         else
             Prompter::instance().inform(this, c.message, c.title);

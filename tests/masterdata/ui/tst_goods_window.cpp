@@ -281,6 +281,9 @@ private slots:
         QCOMPARE(m_p->messages.size(), 1);
         QTEST(m_p->lastTitle(), "title");
         QTEST(m_p->lastText(), "message");
+        QFETCH(QString, title);
+        QCOMPARE(m_p->messages.last().icon,
+            title == QStringLiteral("警告") ? Prompter::Icon::Warning : Prompter::Icon::Information);
         // A refused check keeps the form as it is (only a taken code is cleared).
         QVERIFY(w->isVisible());
         QTEST(edit(w, "EditGoodsCode")->text(), "codeAfter");
