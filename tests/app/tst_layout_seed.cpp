@@ -1,5 +1,5 @@
 #include "TestDb.h"
-#include "app/LayoutSeed.h"
+#include "app/Schema.h"
 
 #include <QtTest>
 #include <atomic>
@@ -7,9 +7,8 @@
 #include <memory>
 #include <thread>
 
-// A database made before a layout was delivered gets the layout's rows when a window asks for it:
-// the rows a new database carries, once, also when two workstations ask at the same moment, and
-// never over rows the database has.
+// A database made before a layout was delivered gets the layout's rows on opening: the rows a new
+// database carries, once, also when two workstations open it at the same moment.
 class TestLayoutSeed : public QObject {
     Q_OBJECT
 
@@ -32,6 +31,12 @@ class TestLayoutSeed : public QObject {
         }
         return out;
     }
+    static const Schema::SeededTable& layouts()
+    {
+        static const Schema::SeededTable t { QStringLiteral("tFieldShow"),
+            { QStringLiteral("tablename"), QStringLiteral("field") } };
+        return t;
+    }
     void drop(const QString& layout) const
     {
         ExecSql(db(), QStringLiteral("delete from tFieldShow where tablename = ?"), { layout });
@@ -52,25 +57,15 @@ private slots:
         QFETCH(QString, layout);
         const QStringList delivered = rows(layout);
         QVERIFY(!delivered.isEmpty());
-        QVERIFY(!AddMissingLayout(db(), layout));
+        QCOMPARE(Schema::AddMissingSeedRows(db(), layouts()), 0);
         drop(layout);
-        QVERIFY(AddMissingLayout(db(), layout));
+        QCOMPARE(Schema::AddMissingSeedRows(db(), layouts()), int(delivered.size()));
         QCOMPARE(rows(layout), delivered);
-        QVERIFY(!AddMissingLayout(db(), layout));
+        QCOMPARE(Schema::AddMissingSeedRows(db(), layouts()), 0);
         QCOMPARE(rows(layout), delivered);
     }
 
-    void keepsTheOperatorsRows()
-    {
-        ExecSql(db(), QStringLiteral("delete from tFieldShow where tablename = 'raccount' and field <> 'name'"));
-        ExecSql(db(), QStringLiteral("update tFieldShow set width = 321 where tablename = 'raccount'"));
-        QVERIFY(!AddMissingLayout(db(), QStringLiteral("raccount")));
-        QCOMPARE(rows(QStringLiteral("raccount")), QStringList { QStringLiteral("name 账户名称 1 0 321 0 0 0") });
-    }
-
-    void unknownLayout() { QVERIFY(!AddMissingLayout(db(), QStringLiteral("nosuchlayout"))); }
-
-    // Two workstations open the window at once on a database without the layout.
+    // Two workstations open at once a database without the layout.
     void twoWorkstationsAtOnce()
     {
         const QString layout = QStringLiteral("accountdetail");
@@ -86,8 +81,7 @@ private slots:
                     const Database conn = m_t->openSecond(name);
                     start.arrive_and_wait();
                     try {
-                        if (AddMissingLayout(conn, layout))
-                            ++added;
+                        added += Schema::AddMissingSeedRows(conn, layouts());
                     } catch (const DbError& e) {
                         errors[w] << e.message();
                     }
@@ -99,7 +93,7 @@ private slots:
             a.join();
             b.join();
             QVERIFY2(errors[0].isEmpty() && errors[1].isEmpty(), qPrintable((errors[0] + errors[1]).join(u'\n')));
-            QCOMPARE(added.load(), 1);
+            QCOMPARE(added.load(), int(delivered.size()));
             QCOMPARE(rows(layout), delivered);
         }
     }

@@ -1,6 +1,6 @@
 #include "TestDb.h"
 #include "app/Money.h"
-#include "reports/LayoutRows.h"
+#include "app/Schema.h"
 #include "reports/TdmRProduct.h"
 
 #include <QtTest>
@@ -285,8 +285,8 @@ private slots:
         QVERIFY(!q.next());
     }
 
-    // A database without the report's layouts gets them as a new one has them; a layout the
-    // operator changed keeps its rows.
+    // An older database, opened, gets the report's layouts as a new one has them: a layout it lacks
+    // and the columns a layout lacks.
     void layoutRowsAdded()
     {
         const QString rows
@@ -303,14 +303,13 @@ private slots:
         const QString summary = TdmRProduct::productLayout(TdmRProduct::View::Summary);
         const QStringList seeded = layout(detail);
         QVERIFY(seeded.size() > 5);
+        const QStringList summarySeeded = layout(summary);
         ExecSql(db(), QStringLiteral("delete from tFieldShow where tablename = ?"), { detail });
         ExecSql(db(), QStringLiteral("delete from tFieldShow where tablename = ? and field = 'tmon'"), { summary });
-        const QStringList edited = layout(summary);
-        AddMissingLayoutRows(db(), { detail, summary });
+        QVERIFY(layout(summary) != summarySeeded);
+        Schema::UpgradeDatabase(db());
         QCOMPARE(layout(detail), seeded);
-        QCOMPARE(layout(summary), edited);
-        AddMissingLayoutRows(db(), { detail });
-        QCOMPARE(layout(detail), seeded);
+        QCOMPARE(layout(summary), summarySeeded);
     }
 };
 

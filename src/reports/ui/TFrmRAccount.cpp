@@ -1,7 +1,6 @@
 #include "reports/ui/TFrmRAccount.h"
 
 #include "app/DbError.h"
-#include "app/LayoutSeed.h"
 #include "app/ui/CommandTarget.h"
 #include "app/ui/DataGrid.h"
 #include "app/ui/FilterBar.h"
@@ -37,12 +36,6 @@ TFrmRAccount::TFrmRAccount(const Database& db, QWidget* parent)
         { { "RadioSum", QStringLiteral("汇总") }, { "RadioDetail", QStringLiteral("明细") } });
     connect(m_view, &QButtonGroup::buttonClicked, this, [this] { ViewChanged(); });
     setExportMessages(GridExport::NoDataMessages::Report);
-    try {
-        AddMissingLayout(db, QStringLiteral("raccount"));
-        AddMissingLayout(db, QStringLiteral("accountdetail"));
-    } catch (const DbError& e) {
-        Prompter::instance().error(this, e.message());
-    }
     listenTo({ CommandTarget::Payment, CommandTarget::Account, QStringLiteral("tOtherCash") });
     start();
 

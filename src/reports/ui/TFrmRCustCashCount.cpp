@@ -1,6 +1,5 @@
 #include "reports/ui/TFrmRCustCashCount.h"
 
-#include "app/LayoutSeed.h"
 #include "app/ui/CommandTarget.h"
 #include "app/ui/DataGrid.h"
 #include "app/ui/FilterBar.h"
@@ -39,11 +38,6 @@ TFrmRCustCashCount::TFrmRCustCashCount(const Database& db, const QString& balanc
     // The title markers change; the rows keep the order of the partners' names.
     grid()->setSortOnTitleClick(false);
     setExportMessages(GridExport::NoDataMessages::Report);
-    try {
-        AddMissingLayout(db, TdmRCustCash::layoutKey(m_mode));
-    } catch (const DbError& e) {
-        Prompter::instance().error(this, e.message());
-    }
     listenTo({ CommandTarget::Payment, CommandTarget::Bill, CommandTarget::Cost, QStringLiteral("tCustom") });
     start();
 }

@@ -13,7 +13,6 @@
 #include "app/ui/TFrmFieldShow.h"
 #include "app/ui/WindowHost.h"
 #include "bills/ui/TFrmSelectGoods.h"
-#include "reports/LayoutRows.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -85,15 +84,6 @@ TFrmRProduct::TFrmRProduct(const Database& db, QWidget* parent)
     connect(m_pages, &QTabWidget::currentChanged, this, [this](int page) { run(page); });
 
     ArrangeTabOrder(this, true);
-    try {
-        AddMissingLayoutRows(m_db,
-            { TdmRProduct::productLayout(TdmRProduct::View::Detail),
-                TdmRProduct::productLayout(TdmRProduct::View::Summary),
-                TdmRProduct::materialLayout(TdmRProduct::View::Detail),
-                TdmRProduct::materialLayout(TdmRProduct::View::Summary) });
-    } catch (const DbError& e) {
-        Prompter::instance().error(this, e.message());
-    }
     run(0);
 }
 
