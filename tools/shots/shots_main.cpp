@@ -28,6 +28,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -301,6 +302,14 @@ int main(int argc, char* argv[])
     }
     if (wanted(QStringLiteral("vostrel"))) {
         auto* vostrel = new TFrmVostrel(folder, QDir(folder).filePath(QStringLiteral("pgpass")));
+        // Shown as set up for a database server shared by several workstations.
+        if (auto* server = vostrel->findChild<QAbstractButton*>(QStringLiteral("RadioPostgreSQL")))
+            server->click();
+        const QList<std::pair<const char*, const char*>> boxes
+            = { { "EditHost", "192.168.1.10" }, { "EditDatabase", "qozt" }, { "EditUser", "qozt" } };
+        for (const auto& [box, text] : boxes)
+            if (auto* edit = vostrel->findChild<QLineEdit*>(QString::fromLatin1(box)))
+                edit->setText(QString::fromUtf8(text));
         vostrel->show();
         settle();
         save(QStringLiteral("vostrel"), framed(vostrel).toImage());
