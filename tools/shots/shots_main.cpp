@@ -367,6 +367,17 @@ int main(int argc, char* argv[])
             err() << shot.name << ": skipped, " << shot.command << " opened no window" << Qt::endl;
             continue;
         }
+        // A report shows its rows once asked: ask with the window's own filters.
+        for (QAbstractButton* b : opened->findChildren<QAbstractButton*>())
+            if (b->isVisible() && b->isEnabled() && b->text().startsWith(QStringLiteral("查询"))) {
+                b->click();
+                settle(300);
+                break;
+            }
+        if (!opened) {
+            err() << shot.name << ": skipped, the window closed itself" << Qt::endl;
+            continue;
+        }
         save(shot.name, composed(&main, opened));
         opened->reject();
         settle(50);
