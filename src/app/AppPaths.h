@@ -17,9 +17,10 @@ QString configFile();
 QString sqliteDatabaseFile();
 
 // Makes `folder` a usable program folder from the installed one: copies what is missing of
-// Config.ini, Reports/, img/, inc/ and the help files (never overwriting a file of the user), and
-// creates a new embedded database when Config.ini asks for SQLite and there is none. Does nothing
-// when `folder` is the installed folder. Returns false with `error` set when it could not.
+// Config.ini, Reports/, img/, inc/, the help files and the manual's pictures (never overwriting a
+// file of the user), and creates a new embedded database when Config.ini asks for SQLite and there
+// is none. Does nothing when `folder` is the installed folder. Returns false with `error` set when
+// it could not.
 bool PrepareProgramFolder(const QString& folder, const QString& installed, QString* error = nullptr);
 // Creates a new embedded database file with the schema and the rows of a new database; an existing
 // file is refused. Throws DbError.

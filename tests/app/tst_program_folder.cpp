@@ -56,6 +56,7 @@ private slots:
         writeFile(installed() + QStringLiteral("/Reports/BillDepot.qrl"), "<layout/>");
         writeFile(installed() + QStringLiteral("/inc/goods.inc"), "layout");
         writeFile(installed() + QStringLiteral("/Help.html"), "<html/>");
+        writeFile(installed() + QStringLiteral("/manual/login.png"), "png");
     }
 
     void userFolderFollowsXdg()
@@ -85,6 +86,8 @@ private slots:
         QCOMPARE(readFile(user() + QStringLiteral("/Reports/BillDepot.qrl")), QByteArray("<layout/>"));
         QCOMPARE(readFile(user() + QStringLiteral("/inc/goods.inc")), QByteArray("layout"));
         QCOMPARE(readFile(user() + QStringLiteral("/Help.html")), QByteArray("<html/>"));
+        // The manual's pictures beside it, or the manual shows none.
+        QCOMPARE(readFile(user() + QStringLiteral("/manual/login.png")), QByteArray("png"));
         QCOMPARE(goodsTableCount(user() + QStringLiteral("/DataBase/qozt.db")), 1);
 
         {

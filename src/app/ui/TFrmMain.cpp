@@ -548,7 +548,7 @@ void TFrmMain::openProgramFile(const QString& fileName, const QString& what)
         Prompter::instance().inform(this, QStringLiteral("%1“%2”不存在").arg(what, QDir::toNativeSeparators(path)));
         return;
     }
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+    if (!UrlOpener::Open(QUrl::fromLocalFile(path)))
         Prompter::instance().inform(this, QStringLiteral("无法打开%1“%2”").arg(what, QDir::toNativeSeparators(path)));
 }
 

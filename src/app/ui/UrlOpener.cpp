@@ -10,9 +10,14 @@ std::function<bool(const QUrl&)> g_opener;
 
 namespace UrlOpener {
 
+bool Open(const QUrl& url)
+{
+    return g_opener ? g_opener(url) : QDesktopServices::openUrl(url);
+}
+
 bool OpenOrTell(QWidget* parent, const QUrl& url, const QString& address, const QString& message)
 {
-    const bool opened = g_opener ? g_opener(url) : QDesktopServices::openUrl(url);
+    const bool opened = Open(url);
     if (!opened)
         Prompter::instance().inform(parent, message + u'\n' + address);
     return opened;
