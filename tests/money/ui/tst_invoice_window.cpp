@@ -279,7 +279,7 @@ private slots:
     void summaryModes()
     {
         ExecSql(db(), QStringLiteral("insert into tCustom (custcode, custname) values ('C1', '供应商甲')"));
-        for (const QString mode : { QStringLiteral("SP"), QStringLiteral("KP") }) {
+        for (const QString& mode : { QStringLiteral("SP"), QStringLiteral("KP") }) {
             auto* w = run<TFrmRCustInvoiceCount>(QStringLiteral("RCustInvoiceCount") + mode);
             QVERIFY(w);
             QCOMPARE(w->windowTitle(),
