@@ -96,9 +96,9 @@ bool PrepareProgramFolder(const QString& folder, const QString& installed, QStri
     }
     const QDir from(installed);
     const QDir to(folder);
-    for (const QString& name : { QStringLiteral("Config.ini"), QStringLiteral("Reports"), QStringLiteral("img"),
-             QStringLiteral("inc"), QStringLiteral("Help.html"), QStringLiteral("操作手册.html"),
-             QStringLiteral("manual") }) {
+    for (const QString& name :
+        { QStringLiteral("Config.ini"), QStringLiteral("Reports"), QStringLiteral("img"), QStringLiteral("inc"),
+            QStringLiteral("Help.html"), QStringLiteral("操作手册.html"), QStringLiteral("manual") }) {
         if (!copyMissing(from.filePath(name), to.filePath(name), error))
             return false;
     }

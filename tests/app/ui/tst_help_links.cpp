@@ -104,9 +104,15 @@ private slots:
         QTest::addColumn<QString>("action");
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("what");
-        QTest::newRow("menu 帮助文件") << "HelpFile" << "Help.html" << "帮助文件";
-        QTest::newRow("tool bar 帮助") << "ToolHelp" << "Help.html" << "帮助文件";
-        QTest::newRow("menu 操作手册") << "Manual" << "操作手册.html" << "操作手册";
+        QTest::newRow("menu 帮助文件") << "HelpFile"
+                                       << "Help.html"
+                                       << "帮助文件";
+        QTest::newRow("tool bar 帮助") << "ToolHelp"
+                                       << "Help.html"
+                                       << "帮助文件";
+        QTest::newRow("menu 操作手册") << "Manual"
+                                       << "操作手册.html"
+                                       << "操作手册";
     }
 
     // The shipped file in the program folder is handed to the desktop; without it the user is
