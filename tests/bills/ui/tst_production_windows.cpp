@@ -31,6 +31,7 @@
 
 void RegisterBillCommands();
 void RegisterBillBrowseCommands();
+void RegisterBomCommands();
 
 // Production in the bill editor: the quantity dialog of a picked product, the product added by
 // code, the material list of a product line, and lines taken from a bill of materials.
@@ -133,6 +134,7 @@ private slots:
         WindowHost::setNonBlocking(true);
         RegisterBillCommands();
         RegisterBillBrowseCommands();
+        RegisterBomCommands();
     }
 
     void init()

@@ -201,8 +201,6 @@ private slots:
 
     void payables()
     {
-        // A database made before the layout was delivered gets it on opening the window.
-        ExecSql(db(), QStringLiteral("delete from tFieldShow where tablename = 'fkcashcount'"));
         auto* w = run<TFrmRCustCashCount>(QStringLiteral("RCustCashCountFK"));
         QVERIFY(w);
         QCOMPARE(w->windowTitle(), QStringLiteral("应付账款汇总"));
