@@ -6,6 +6,7 @@
 //
 //   bench_demo_repair [SQLITE_BILLS [POSTGRESQL_BILLS]]
 // or QOZT_BENCH_BILLS and QOZT_BENCH_PG_BILLS; 100000 and 10000 by default.
+#include "Bench.h"
 #include "TestDb.h"
 #include "app/DbError.h"
 #include "bills/DemoCompany.h"
@@ -18,16 +19,6 @@
 #include <ctime>
 
 namespace {
-
-int sizeFrom(const QStringList& args, int index, const char* env, int fallback)
-{
-    bool ok = false;
-    int n = args.value(index).toInt(&ok);
-    if (ok && n >= 0)
-        return n;
-    n = qEnvironmentVariable(env).toInt(&ok);
-    return ok && n >= 0 ? n : fallback;
-}
 
 double cpuSeconds()
 {
@@ -75,18 +66,7 @@ bool measure(DbKind kind, int bills)
     std::printf("%s, %d bills:\n", qPrintable(DbKindName(kind)), bills);
     std::fflush(stdout);
 
-    DemoOptions o;
-    o.bills = bills;
-    o.goods = std::max(200, bills / 50);
-    o.partners = std::max(50, bills / 500);
-    int shown = -1;
-    o.progress = [&](int done, int total) {
-        const int percent = total ? int(qint64(done) * 100 / total) : 100;
-        if (percent / 10 != shown / 10) {
-            shown = percent;
-            std::fprintf(stderr, "  generating %d%%\n", percent);
-        }
-    };
+    DemoOptions o = Bench::DemoOf(bills, DbKindName(kind));
     double cpu = cpuSeconds();
     const DemoResult made = GenerateDemoCompany(db, o);
     cpu = cpuSeconds() - cpu;
@@ -121,8 +101,8 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    const int liteBills = sizeFrom(args, 1, "QOZT_BENCH_BILLS", 100000);
-    const int pgBills = sizeFrom(args, 2, "QOZT_BENCH_PG_BILLS", 10000);
+    const int liteBills = Bench::Size(args, 1, "QOZT_BENCH_BILLS", 100000);
+    const int pgBills = Bench::Size(args, 2, "QOZT_BENCH_PG_BILLS", 10000);
     bool ok = true;
     try {
         ok = measure(DbKind::SQLite, liteBills);

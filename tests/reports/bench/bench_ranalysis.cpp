@@ -7,6 +7,7 @@
 //
 //   bench_ranalysis [SQLITE_BILLS [POSTGRESQL_BILLS]]
 // or QOZT_BENCH_BILLS and QOZT_BENCH_PG_BILLS; 100000 for both by default.
+#include "Bench.h"
 #include "TestDb.h"
 #include "app/DbError.h"
 #include "bills/DemoCompany.h"
@@ -20,37 +21,6 @@
 
 namespace {
 
-int sizeFrom(const QStringList& args, int index, const char* env, int fallback)
-{
-    bool ok = false;
-    int n = args.value(index).toInt(&ok);
-    if (ok && n >= 0)
-        return n;
-    n = qEnvironmentVariable(env).toInt(&ok);
-    return ok && n >= 0 ? n : fallback;
-}
-
-// Best of three, in milliseconds.
-double best(const std::function<void()>& work)
-{
-    double out = 1e18;
-    for (int i = 0; i < 3; ++i) {
-        QElapsedTimer t;
-        t.start();
-        work();
-        out = std::min(out, t.nsecsElapsed() / 1e6);
-    }
-    return out;
-}
-
-qint64 drain(QSqlQuery q)
-{
-    qint64 n = 0;
-    while (q.next())
-        ++n;
-    return n;
-}
-
 struct Row {
     QString what;
     double ms = 0;
@@ -63,18 +33,7 @@ QList<Row> measure(DbKind kind, int bills)
     qputenv("QOZT_TEST_DB", DbKindName(kind).toLatin1());
     TestDb testDb;
     const Database& db = testDb.db();
-    DemoOptions o;
-    o.bills = bills;
-    o.goods = std::max(200, bills / 50);
-    o.partners = std::max(50, bills / 500);
-    int shown = -1;
-    o.progress = [&](int done, int total) {
-        const int percent = total ? int(qint64(done) * 100 / total) : 100;
-        if (percent / 10 != shown / 10) {
-            shown = percent;
-            std::fprintf(stderr, "  %s: generating %d%%\n", qPrintable(DbKindName(kind)), percent);
-        }
-    };
+    DemoOptions o = Bench::DemoOf(bills, DbKindName(kind));
     const DemoResult made = GenerateDemoCompany(db, o);
     std::printf("%s: %d bills, %d lines generated in %.0f s\n", qPrintable(DbKindName(kind)), made.bills, made.lines,
         made.seconds);
@@ -90,17 +49,17 @@ QList<Row> measure(DbKind kind, int bills)
     const ProductFilter pf { from, to, {}, {} };
     const MaterialFilter mf { from, to, {}, {}, {} };
     Row p { QStringLiteral("production summary") };
-    p.ms = best([&] {
-        p.rows = drain(product.openProducts(pf, TdmRProduct::View::Summary));
-        p.rows += drain(product.openMaterials(mf, TdmRProduct::View::Summary));
+    p.ms = Bench::BestMs([&] {
+        p.rows = Bench::Drain(product.openProducts(pf, TdmRProduct::View::Summary));
+        p.rows += Bench::Drain(product.openMaterials(mf, TdmRProduct::View::Summary));
     });
-    p.bare = best([&] {
-        drain(OpenSql(db,
+    p.bare = Bench::BestMs([&] {
+        Bench::Drain(OpenSql(db,
             QStringLiteral(
                 "select d.goodscode, d.\"number\", d.\"money\" from tBill b join tBillDetail d on "
                 "d.billcode = b.billcode where b.billtype = '生产加工' and b.adddate >= ? and b.adddate <= ?"),
             range));
-        drain(OpenSql(db,
+        Bench::Drain(OpenSql(db,
             QStringLiteral("select p.goodscode, p.\"number\", p.price from tBill b join tProductDetail p on "
                            "p.billcode = b.billcode where b.adddate >= ? and b.adddate <= ?"),
             range));
@@ -110,22 +69,22 @@ QList<Row> measure(DbKind kind, int bills)
     TdmGain gain(db);
     const GainFilter gf { from, to, {} };
     Row g { QStringLiteral("business analysis") };
-    g.ms = best([&] {
+    g.ms = Bench::BestMs([&] {
         TdmGain::overviewTexts(gain.overview(gf));
         g.rows = gain.salesByDay(gf).size() + gain.salesByMonth(gf).size();
     });
     // The rows the analysis reads: every bill line of the year, every payment line, other cash.
-    g.bare = best([&] {
-        drain(OpenSql(db,
+    g.bare = Bench::BestMs([&] {
+        Bench::Drain(OpenSql(db,
             QStringLiteral("select b.billtype, b.depotname, b.adddate, b.\"sign\", d.\"number\", d.\"money\", d.price, "
                            "d.inprice, d.discount from tBill b join tBillDetail d on d.billcode = b.billcode "
                            "where b.adddate >= ? and b.adddate <= ?"),
             range));
-        drain(OpenSql(db,
+        Bench::Drain(OpenSql(db,
             QStringLiteral("select p.\"sign\", d.paymoney from tPay p join tPayDetail d on d.billcode = p.billcode "
                            "where p.adddate >= ? and p.adddate <= ?"),
             range));
-        drain(OpenSql(db,
+        Bench::Drain(OpenSql(db,
             QStringLiteral("select \"sign\", \"money\" from tOtherCash where adddate >= ? and adddate <= ?"), range));
     });
     out << g;
@@ -145,8 +104,8 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    const int liteBills = sizeFrom(args, 1, "QOZT_BENCH_BILLS", 100000);
-    const int pgBills = sizeFrom(args, 2, "QOZT_BENCH_PG_BILLS", 100000);
+    const int liteBills = Bench::Size(args, 1, "QOZT_BENCH_BILLS", 100000);
+    const int pgBills = Bench::Size(args, 2, "QOZT_BENCH_PG_BILLS", 100000);
     try {
         const QList<Row> lite = measure(DbKind::SQLite, liteBills);
         QList<Row> pg;

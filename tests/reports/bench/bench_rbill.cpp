@@ -5,6 +5,7 @@
 //
 //   bench_rbill [SQLITE_BILLS [POSTGRESQL_BILLS]]
 // or QOZT_BENCH_BILLS and QOZT_BENCH_PG_BILLS; 100000 bills (about a million lines) by default.
+#include "Bench.h"
 #include "TestDb.h"
 #include "app/DbError.h"
 #include "bills/DemoCompany.h"
@@ -18,44 +19,12 @@
 
 namespace {
 
-int sizeFrom(const QStringList& args, int index, const char* env, int fallback)
-{
-    bool ok = false;
-    int n = args.value(index).toInt(&ok);
-    if (ok && n >= 0)
-        return n;
-    n = qEnvironmentVariable(env).toInt(&ok);
-    return ok && n >= 0 ? n : fallback;
-}
-
-// Opens the query and reads every row, as the window does before it shows the count; the best of
-// three runs, in milliseconds, and the rows.
-std::pair<double, int> timeQuery(const std::function<QSqlQuery()>& open)
-{
-    double best = 1e18;
-    int rows = 0;
-    for (int run = 0; run < 3; ++run) {
-        QElapsedTimer t;
-        t.start();
-        QSqlQuery q = open();
-        int n = 0;
-        while (q.next())
-            ++n;
-        best = std::min(best, t.nsecsElapsed() / 1e6);
-        rows = n;
-    }
-    return { best, rows };
-}
-
 void measure(DbKind kind, int bills)
 {
     qputenv("QOZT_TEST_DB", DbKindName(kind).toLatin1());
     TestDb testDb;
     const Database& db = testDb.db();
-    DemoOptions o;
-    o.bills = bills;
-    o.goods = std::max(200, bills / 50);
-    o.partners = std::max(50, bills / 500);
+    DemoOptions o = Bench::DemoOf(bills, DbKindName(kind));
     const DemoResult made = GenerateDemoCompany(db, o);
     // Statistics as a database in use has them.
     ExecSql(db, QStringLiteral("analyze"));
@@ -63,7 +32,7 @@ void measure(DbKind kind, int bills)
         made.lines, made.seconds);
 
     const auto [bare, lines]
-        = timeQuery([&] { return OpenSql(db, QStringLiteral("select sum(\"money\") from tBillDetail")); });
+        = Bench::TimeQuery([&] { return OpenSql(db, QStringLiteral("select sum(\"money\") from tBillDetail")); });
     std::printf("  bare select sum(money) from tBillDetail: %.1f ms\n", bare);
     std::printf("  %-44s %9s %10s %8s\n", "report", "rows", "ms", "x bare");
 
@@ -100,7 +69,7 @@ void measure(DbKind kind, int bills)
         { "RUserStore, every date", [&] { return dm.openGoodsCount(QStringLiteral("RUserStore"), ever); } },
     };
     for (const Case& c : cases) {
-        const auto [ms, rows] = timeQuery(c.open);
+        const auto [ms, rows] = Bench::TimeQuery(c.open);
         std::printf("  %-44s %9d %10.1f %8.2f\n", c.name, rows, ms, bare > 0 ? ms / bare : 0.0);
         std::fflush(stdout);
     }
@@ -113,8 +82,8 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    const int liteBills = sizeFrom(args, 1, "QOZT_BENCH_BILLS", 100000);
-    const int pgBills = sizeFrom(args, 2, "QOZT_BENCH_PG_BILLS", 100000);
+    const int liteBills = Bench::Size(args, 1, "QOZT_BENCH_BILLS", 100000);
+    const int pgBills = Bench::Size(args, 2, "QOZT_BENCH_PG_BILLS", 100000);
     try {
         measure(DbKind::SQLite, liteBills);
         if (!qEnvironmentVariableIsEmpty("PGHOST"))

@@ -6,6 +6,7 @@
 //
 //   bench_rstock [SQLITE_BILLS [POSTGRESQL_BILLS]]
 // or QOZT_BENCH_BILLS and QOZT_BENCH_PG_BILLS; 100000 each by default (about ten lines a bill).
+#include "Bench.h"
 #include "TestDb.h"
 #include "app/DbError.h"
 #include "bills/DemoCompany.h"
@@ -21,16 +22,6 @@
 
 namespace {
 
-int sizeFrom(const QStringList& args, int index, const char* env, int fallback)
-{
-    bool ok = false;
-    int n = args.value(index).toInt(&ok);
-    if (ok && n >= 0)
-        return n;
-    n = qEnvironmentVariable(env).toInt(&ok);
-    return ok && n >= 0 ? n : fallback;
-}
-
 struct Timing {
     double ms = 0;
     int rows = 0;
@@ -39,18 +30,8 @@ struct Timing {
 // Best of three: the query run and every row read.
 Timing best(const std::function<QSqlQuery()>& open)
 {
-    Timing t { 1e12, 0 };
-    for (int i = 0; i < 3; ++i) {
-        QElapsedTimer clock;
-        clock.start();
-        QSqlQuery q = open();
-        int rows = 0;
-        while (q.next())
-            ++rows;
-        t.ms = std::min(t.ms, clock.nsecsElapsed() / 1e6);
-        t.rows = rows;
-    }
-    return t;
+    const auto [ms, rows] = Bench::TimeQuery(open);
+    return { ms, rows };
 }
 
 struct Case {
@@ -75,18 +56,7 @@ Run measure(DbKind kind, int bills)
     Run run;
     run.kind = DbKindName(kind);
 
-    DemoOptions o;
-    o.bills = bills;
-    o.goods = std::max(200, bills / 50);
-    o.partners = std::max(50, bills / 500);
-    int shown = -1;
-    o.progress = [&](int done, int total) {
-        const int percent = total ? int(qint64(done) * 100 / total) : 100;
-        if (percent / 10 != shown / 10) {
-            shown = percent;
-            std::fprintf(stderr, "  %s: generating %d%%\n", qPrintable(run.kind), percent);
-        }
-    };
+    DemoOptions o = Bench::DemoOf(bills, run.kind);
     const DemoResult made = GenerateDemoCompany(db, o);
     run.bills = made.bills;
     run.lines = made.lines;
@@ -142,8 +112,8 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    const int liteBills = sizeFrom(args, 1, "QOZT_BENCH_BILLS", 100000);
-    const int pgBills = sizeFrom(args, 2, "QOZT_BENCH_PG_BILLS", 100000);
+    const int liteBills = Bench::Size(args, 1, "QOZT_BENCH_BILLS", 100000);
+    const int pgBills = Bench::Size(args, 2, "QOZT_BENCH_PG_BILLS", 100000);
     QList<Run> runs;
     try {
         runs << measure(DbKind::SQLite, liteBills);
