@@ -1,7 +1,12 @@
 #include "TestDb.h"
 #include "bills/DemoCompany.h"
+#include "money/TdmRCash.h"
+#include "reports/TdmRAccount.h"
 #include "reports/TdmRBill.h"
+#include "reports/TdmRCustCash.h"
 #include "reports/TdmRDepot.h"
+#include "reports/TdmRGoods.h"
+#include "reports/TdmRJXC.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -121,6 +126,9 @@ class TestAdminReport : public QObject {
         BillReportFilter lastMonth; // the windows' default period
         lastMonth.from = QDate::currentDate().addDays(-30);
         lastMonth.to = QDate::currentDate();
+        GoodsReportFilter g;
+        g.from = from;
+        g.to = to;
         const Database d = db();
         return {
             { "sales lines", period + QStringList { "RBillSale" },
@@ -145,6 +153,34 @@ class TestAdminReport : public QObject {
                 QStringLiteral("amt") },
             { "stock", { "RDepot" }, [=] { return TdmRDepot(d).openStock(DepotFilter {}); },
                 QStringLiteral("depotnum") },
+            { "purchases and sales by goods", period + QStringList { "RJXC" },
+                [=] { return TdmRJXC(d).openJXC(g); }, QStringLiteral("outmon") },
+            { "receivables", period + QStringList { "RCustCashCountSK" },
+                [=] {
+                    CustCashFilter c;
+                    c.mode = QStringLiteral("SK");
+                    c.from = from;
+                    c.to = to;
+                    return TdmRCustCash(d).openBalances(c);
+                },
+                QStringLiteral("wpay") },
+            { "account ledger", period + QStringList { "RAccount", "--view", "ledger" },
+                [=] {
+                    AccountFilter a;
+                    a.from = from;
+                    a.to = to;
+                    return TdmRAccount(d).openLedger(a);
+                },
+                QStringLiteral("outmon") },
+            { "payments", period + QStringList { "RCash", "--type", "付款" },
+                [=] {
+                    CashFilter c;
+                    c.from = from;
+                    c.to = to;
+                    c.type = QStringLiteral("付款");
+                    return TdmRCash(d).openList(c);
+                },
+                QStringLiteral("tmon") },
         };
     }
 
@@ -159,6 +195,19 @@ private slots:
         o.years = 1;
         o.seed = 3;
         GenerateDemoCompany(db(), o);
+        // Unaudited sales on the first day of the windows' default period and the day before it.
+        const QString goods = ScalarSql(db(), QStringLiteral("select min(goodscode) from tGoods"), {}).toString();
+        for (int days : { 30, 31 }) {
+            const QString code = QStringLiteral("EDGE%1").arg(days);
+            ExecSql(db(),
+                QStringLiteral("insert into tBill (billcode, adddate, custname, depotname, billtype, \"sign\", "
+                               "\"check\") values (?, ?, 'P', 'A', '销售出库', -1, 0)"),
+                { code, QDate::currentDate().addDays(-days) });
+            ExecSql(db(),
+                QStringLiteral("insert into tBillDetail (billcode, goodscode, price, \"number\", discount, \"money\") "
+                               "values (?, ?, 2, ?, 1, ?)"),
+                { code, goods, days, days * 2 });
+        }
     }
     void cleanupTestCase() { m_t.reset(); }
 
@@ -254,6 +303,8 @@ private slots:
         QTest::newRow("reversed period") << QStringList { "RBillSale", "--from", "2024-03-01", "--to", "2024-02-01" }
                                          << "起始日期晚于截止日期";
         QTest::newRow("bad view") << QStringList { "RBillSale", "--view", "depot" } << "--view";
+        QTest::newRow("view of another report") << QStringList { "RAccount", "--view", "partner" } << "--view";
+        QTest::newRow("bad cash type") << QStringList { "RCash", "--type", "转账" } << "--type";
         QTest::newRow("bad state") << QStringList { "ROrderBillSale", "--state", "half" } << "--state";
         QTest::newRow("filter the window has not") << QStringList { "RDepot", "--from", "2024-01-01" } << "没有条件 --from";
         QTest::newRow("bad format") << QStringList { "RDepot", "--format", "pdf" } << "--format";

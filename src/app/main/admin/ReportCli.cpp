@@ -5,8 +5,13 @@
 #include "app/DbError.h"
 #include "app/FieldShowLayout.h"
 #include "app/ui/GridWriters.h"
+#include "money/TdmRCash.h"
+#include "reports/TdmRAccount.h"
 #include "reports/TdmRBill.h"
+#include "reports/TdmRCustCash.h"
 #include "reports/TdmRDepot.h"
+#include "reports/TdmRGoods.h"
+#include "reports/TdmRJXC.h"
 
 #include <QDate>
 #include <QFile>
@@ -34,8 +39,10 @@ struct ReportArgs {
     QString category;
     QString user;
     QString billCode;
+    QString account;
     QString view;
     QString state;
+    QString type;
 
     BillReportFilter bills() const
     {
@@ -61,6 +68,17 @@ struct ReportArgs {
         f.depot = depot;
         return f;
     }
+    GoodsReportFilter goods() const
+    {
+        GoodsReportFilter f;
+        f.from = from;
+        f.to = to;
+        f.goodsCode = goodsCode;
+        f.goodsName = goodsName;
+        f.model = spec;
+        f.depot = depot;
+        return f;
+    }
 };
 
 // The options a report takes, besides the output options.
@@ -68,18 +86,22 @@ enum Takes : unsigned {
     TakeDates = 1u << 0,
     TakePartner = 1u << 1,
     TakeDepot = 1u << 2,
-    TakeGoods = 1u << 3, // --goods, --goods-name, --spec
+    TakeGoods = 1u << 3, // --goods, --goods-name
     TakeUser = 1u << 4,
     TakeCategory = 1u << 5,
     TakeBillCode = 1u << 6,
     TakeViewChoice = 1u << 7,
     TakeStateChoice = 1u << 8,
+    TakeSpec = 1u << 9,
+    TakeAccount = 1u << 10,
+    TakeType = 1u << 11,
 };
 
 struct ReportDef {
     QString name; // the main window's command
     QString caption; // the window's title
     unsigned takes = 0;
+    QStringList views; // what --view chooses, the window's first view first; empty: no views
     // The grid layout the window shows the rows with (tFieldShow), for the view chosen.
     std::function<QString(const ReportArgs&)> layout;
     std::function<QSqlQuery(const Database&, const ReportArgs&)> open;
@@ -88,6 +110,9 @@ struct ReportDef {
 const QStringList kViews { QStringLiteral("detail"), QStringLiteral("partner"), QStringLiteral("goods"),
     QStringLiteral("user") };
 const QStringList kStates { QStringLiteral("all"), QStringLiteral("done"), QStringLiteral("open") };
+// The type box of the receipts-and-payments list, its first entry ("全部") the default.
+const QStringList kTypes { QStringLiteral("全部"), QStringLiteral("收款"), QStringLiteral("付款") };
+const QStringList kAccountViews { QStringLiteral("summary"), QStringLiteral("ledger") };
 
 TdmRBill::View viewOf(const QString& v)
 {
@@ -121,15 +146,15 @@ QList<ReportDef> reports()
     const QList<QPair<QString, QString>> bills { { QStringLiteral("RBillStock"), QStringLiteral("采购") },
         { QStringLiteral("RBillSale"), QStringLiteral("销售") }, { QStringLiteral("RBillLingliao"), QStringLiteral("部门") } };
     for (const auto& [name, word] : bills)
-        list.append({ name, word + QStringLiteral("单据查询"), TakeDates | TakePartner | TakeDepot | TakeUser | TakeGoods | TakeViewChoice,
-            [word](const ReportArgs& a) { return TdmRBill::layoutKey(word, viewOf(a.view)); },
+        list.append({ name, word + QStringLiteral("单据查询"), TakeDates | TakePartner | TakeDepot | TakeUser | TakeGoods | TakeSpec | TakeViewChoice,
+            kViews, [word](const ReportArgs& a) { return TdmRBill::layoutKey(word, viewOf(a.view)); },
             [word](const Database& db, const ReportArgs& a) {
                 return TdmRBill(db).open(word, viewOf(a.view), a.bills());
             } });
     const QList<QPair<QString, QString>> orders { { QStringLiteral("ROrderBillStock"), QStringLiteral("采购订单") },
         { QStringLiteral("ROrderBillSale"), QStringLiteral("销售订单") } };
     for (const auto& [name, kind] : orders)
-        list.append({ name, kind + QStringLiteral("报表"), TakeDates | TakePartner | TakeDepot | TakeUser | TakeGoods | TakeBillCode | TakeStateChoice,
+        list.append({ name, kind + QStringLiteral("报表"), TakeDates | TakePartner | TakeDepot | TakeUser | TakeGoods | TakeSpec | TakeBillCode | TakeStateChoice, {},
             [](const ReportArgs&) { return QStringLiteral("rorderbill"); },
             [kind](const Database& db, const ReportArgs& a) {
                 return TdmRBill(db).openOrders(kind, stateOf(a.state), a.bills());
@@ -139,31 +164,65 @@ QList<ReportDef> reports()
         const auto m = TdmRBill::goodsCountMode(mode);
         if (!m)
             continue;
-        list.append({ mode, m->caption, TakeDates | TakePartner | TakeUser | TakeGoods,
+        list.append({ mode, m->caption, TakeDates | TakePartner | TakeUser | TakeGoods, {},
             [mode](const ReportArgs&) { return mode; },
             [mode](const Database& db, const ReportArgs& a) {
-                BillReportFilter f = a.bills();
-                // The window has neither a depot nor a specification box.
-                f.depot.clear();
-                f.goodsUnit.clear();
-                return TdmRBill(db).openGoodsCount(mode, f);
+                return TdmRBill(db).openGoodsCount(mode, a.bills());
             } });
     }
-    list.append({ QStringLiteral("RDepot"), QStringLiteral("库存情况"), TakeDepot | TakeGoods | TakeCategory,
+    list.append({ QStringLiteral("RDepot"), QStringLiteral("库存情况"), TakeDepot | TakeGoods | TakeSpec | TakeCategory, {},
         [](const ReportArgs&) { return QStringLiteral("depotnumber"); },
         [](const Database& db, const ReportArgs& a) { return TdmRDepot(db).openStock(a.stock()); } });
-    list.append({ QStringLiteral("RWarn"), QStringLiteral("库存报警"), TakeDepot | TakeGoods,
+    list.append({ QStringLiteral("RWarn"), QStringLiteral("库存报警"), TakeDepot | TakeGoods | TakeSpec, {},
         [](const ReportArgs&) { return QStringLiteral("depotwarn"); },
+        [](const Database& db, const ReportArgs& a) { return TdmRDepot(db).openWarn(a.stock()); } });
+    const unsigned goodsPeriod = TakeDates | TakeDepot | TakeGoods | TakeSpec;
+    list.append({ QStringLiteral("RJXC"), QStringLiteral("进销存报表"), goodsPeriod, {},
+        [](const ReportArgs&) { return QStringLiteral("jxc"); },
+        [](const Database& db, const ReportArgs& a) { return TdmRJXC(db).openJXC(a.goods()); } });
+    list.append({ QStringLiteral("RSaleTop"), QStringLiteral("销售排行"), goodsPeriod, {},
+        [](const ReportArgs&) { return QStringLiteral("saletop"); },
+        [](const Database& db, const ReportArgs& a) { return TdmRJXC(db).openSaleTop(a.goods()); } });
+    for (const QString& mode : { QStringLiteral("SK"), QStringLiteral("FK") })
+        list.append({ QStringLiteral("RCustCashCount") + mode, TdmRCustCash::caption(mode),
+            TakeDates | TakePartner | TakeCategory, {}, [mode](const ReportArgs&) { return TdmRCustCash::layoutKey(mode); },
+            [mode](const Database& db, const ReportArgs& a) {
+                CustCashFilter f;
+                f.mode = mode;
+                f.from = a.from;
+                f.to = a.to;
+                f.partner = a.partner;
+                f.typeCode = a.category;
+                return TdmRCustCash(db).openBalances(f);
+            } });
+    list.append({ QStringLiteral("RAccount"), QStringLiteral("账户报表"), TakeDates | TakeAccount | TakeViewChoice,
+        kAccountViews,
+        [](const ReportArgs& a) {
+            return a.view == QLatin1String("ledger") ? QStringLiteral("accountdetail") : QStringLiteral("raccount");
+        },
         [](const Database& db, const ReportArgs& a) {
-            DepotFilter f = a.stock();
-            f.typeCode.clear();
-            return TdmRDepot(db).openWarn(f);
+            AccountFilter f;
+            f.from = a.from;
+            f.to = a.to;
+            f.account = a.account;
+            return a.view == QLatin1String("ledger") ? TdmRAccount(db).openLedger(f) : TdmRAccount(db).openSummary(f);
+        } });
+    list.append({ QStringLiteral("RCash"), QStringLiteral("往来账务"), TakeDates | TakePartner | TakeType, {},
+        [](const ReportArgs&) { return QStringLiteral("cash"); },
+        [](const Database& db, const ReportArgs& a) {
+            CashFilter f;
+            f.from = a.from;
+            f.to = a.to;
+            f.partner = a.partner;
+            f.type = a.type;
+            return TdmRCash(db).openList(f);
         } });
     return list;
 }
 
-QString optionsText(unsigned takes)
+QString optionsText(const ReportDef& r)
 {
+    const unsigned takes = r.takes;
     QStringList o;
     if (takes & TakeDates)
         o << QStringLiteral("--from --to");
@@ -174,15 +233,21 @@ QString optionsText(unsigned takes)
     if (takes & TakeUser)
         o << QStringLiteral("--user");
     if (takes & TakeGoods)
-        o << QStringLiteral("--goods --goods-name --spec");
+        o << QStringLiteral("--goods --goods-name");
+    if (takes & TakeSpec)
+        o << QStringLiteral("--spec");
     if (takes & TakeCategory)
         o << QStringLiteral("--category");
     if (takes & TakeBillCode)
         o << QStringLiteral("--bill");
     if (takes & TakeViewChoice)
-        o << QStringLiteral("--view ") + kViews.join(u'|');
+        o << QStringLiteral("--view ") + r.views.join(u'|');
     if (takes & TakeStateChoice)
         o << QStringLiteral("--state ") + kStates.join(u'|');
+    if (takes & TakeAccount)
+        o << QStringLiteral("--account");
+    if (takes & TakeType)
+        o << QStringLiteral("--type ") + kTypes.join(u'|');
     return o.join(u' ');
 }
 
@@ -260,15 +325,18 @@ int Report(Context& c)
     const QCommandLineOption category(QStringLiteral("category"), QStringLiteral("货品类别编码"), QStringLiteral("X"));
     const QCommandLineOption user(QStringLiteral("user"), QStringLiteral("经手人"), QStringLiteral("X"));
     const QCommandLineOption bill(QStringLiteral("bill"), QStringLiteral("单据号码"), QStringLiteral("X"));
+    const QCommandLineOption account(QStringLiteral("account"), QStringLiteral("账户名称"), QStringLiteral("X"));
+    const QCommandLineOption type(
+        QStringLiteral("type"), QStringLiteral("收付款类型：") + kTypes.join(u'|'), QStringLiteral("T"));
     const QCommandLineOption view(
-        QStringLiteral("view"), QStringLiteral("视图：") + kViews.join(u'|'), QStringLiteral("V"));
+        QStringLiteral("view"), QStringLiteral("视图（见 --list）"), QStringLiteral("V"));
     const QCommandLineOption state(
         QStringLiteral("state"), QStringLiteral("订单状态：") + kStates.join(u'|'), QStringLiteral("S"));
     const QCommandLineOption format(
         QStringLiteral("format"), QStringLiteral("csv、xlsx 或 json；默认 csv"), QStringLiteral("F"));
     const QCommandLineOption outFile(QStringLiteral("out"), QStringLiteral("输出文件；xlsx 必须给出"), QStringLiteral("FILE"));
     for (const QCommandLineOption* o :
-        { &list, &from, &to, &partner, &depot, &goods, &goodsName, &spec, &category, &user, &bill, &view, &state, &format,
+        { &list, &from, &to, &partner, &depot, &goods, &goodsName, &spec, &category, &user, &bill, &account, &type, &view, &state, &format,
             &outFile })
         cl.addOption(*o);
     if (const auto done = cl.parse(0, 1))
@@ -277,7 +345,7 @@ int Report(Context& c)
     const QList<ReportDef> all = reports();
     if (cl.isSet(list)) {
         for (const auto& r : all)
-            out() << r.name.leftJustified(18) << r.caption.leftJustified(12) << optionsText(r.takes) << Qt::endl;
+            out() << r.name.leftJustified(18) << r.caption.leftJustified(12) << optionsText(r) << Qt::endl;
         return int(Success);
     }
     if (cl.positional().isEmpty())
@@ -311,17 +379,21 @@ int Report(Context& c)
     a.category = cl.value(category);
     a.user = cl.value(user);
     a.billCode = cl.value(bill);
-    a.view = cl.isSet(view) ? cl.value(view) : kViews.constFirst();
+    a.account = cl.value(account);
+    a.type = cl.isSet(type) ? cl.value(type) : kTypes.constFirst();
+    a.view = cl.isSet(view) ? cl.value(view) : report.views.value(0);
     a.state = cl.isSet(state) ? cl.value(state) : kStates.constFirst();
-    if (!kViews.contains(a.view))
-        return cl.usageError(QStringLiteral("--view 应为 %1：%2").arg(kViews.join(u'|'), a.view));
+    if (cl.isSet(view) && !report.views.contains(a.view))
+        return cl.usageError(QStringLiteral("--view 应为 %1：%2").arg(report.views.join(u'|'), a.view));
+    if (!kTypes.contains(a.type))
+        return cl.usageError(QStringLiteral("--type 应为 %1：%2").arg(kTypes.join(u'|'), a.type));
     if (!kStates.contains(a.state))
         return cl.usageError(QStringLiteral("--state 应为 %1：%2").arg(kStates.join(u'|'), a.state));
     // An option the window has no box for is refused rather than silently ignored.
     const QList<std::pair<const QCommandLineOption*, unsigned>> needs { { &from, TakeDates }, { &to, TakeDates },
-        { &partner, TakePartner }, { &depot, TakeDepot }, { &goods, TakeGoods }, { &goodsName, TakeGoods }, { &spec, TakeGoods },
+        { &partner, TakePartner }, { &depot, TakeDepot }, { &goods, TakeGoods }, { &goodsName, TakeGoods }, { &spec, TakeSpec },
         { &category, TakeCategory }, { &user, TakeUser }, { &bill, TakeBillCode }, { &view, TakeViewChoice },
-        { &state, TakeStateChoice } };
+        { &state, TakeStateChoice }, { &account, TakeAccount }, { &type, TakeType } };
     for (const auto& [option, need] : needs)
         if (cl.isSet(*option) && !(report.takes & need))
             return cl.usageError(
