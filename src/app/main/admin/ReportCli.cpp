@@ -5,6 +5,8 @@
 #include "app/DbError.h"
 #include "app/FieldShowLayout.h"
 #include "app/ui/GridWriters.h"
+#include "money/TdmCost.h"
+#include "money/TdmInvoice.h"
 #include "money/TdmRCash.h"
 #include "reports/TdmRAccount.h"
 #include "reports/TdmRBill.h"
@@ -12,6 +14,7 @@
 #include "reports/TdmRDepot.h"
 #include "reports/TdmRGoods.h"
 #include "reports/TdmRJXC.h"
+#include "reports/TdmRProduct.h"
 
 #include <QDate>
 #include <QFile>
@@ -40,6 +43,7 @@ struct ReportArgs {
     QString user;
     QString billCode;
     QString account;
+    QString product;
     QString view;
     QString state;
     QString type;
@@ -95,6 +99,7 @@ enum Takes : unsigned {
     TakeSpec = 1u << 9,
     TakeAccount = 1u << 10,
     TakeType = 1u << 11,
+    TakeProduct = 1u << 12,
 };
 
 struct ReportDef {
@@ -102,6 +107,7 @@ struct ReportDef {
     QString caption; // the window's title
     unsigned takes = 0;
     QStringList views; // what --view chooses, the window's first view first; empty: no views
+    QStringList types; // what --type chooses, the window's first entry first
     // The grid layout the window shows the rows with (tFieldShow), for the view chosen.
     std::function<QString(const ReportArgs&)> layout;
     std::function<QSqlQuery(const Database&, const ReportArgs&)> open;
@@ -110,8 +116,6 @@ struct ReportDef {
 const QStringList kViews { QStringLiteral("detail"), QStringLiteral("partner"), QStringLiteral("goods"),
     QStringLiteral("user") };
 const QStringList kStates { QStringLiteral("all"), QStringLiteral("done"), QStringLiteral("open") };
-// The type box of the receipts-and-payments list, its first entry ("全部") the default.
-const QStringList kTypes { QStringLiteral("全部"), QStringLiteral("收款"), QStringLiteral("付款") };
 const QStringList kAccountViews { QStringLiteral("summary"), QStringLiteral("ledger") };
 
 TdmRBill::View viewOf(const QString& v)
@@ -147,14 +151,14 @@ QList<ReportDef> reports()
         { QStringLiteral("RBillSale"), QStringLiteral("销售") }, { QStringLiteral("RBillLingliao"), QStringLiteral("部门") } };
     for (const auto& [name, word] : bills)
         list.append({ name, word + QStringLiteral("单据查询"), TakeDates | TakePartner | TakeDepot | TakeUser | TakeGoods | TakeSpec | TakeViewChoice,
-            kViews, [word](const ReportArgs& a) { return TdmRBill::layoutKey(word, viewOf(a.view)); },
+            kViews, {}, [word](const ReportArgs& a) { return TdmRBill::layoutKey(word, viewOf(a.view)); },
             [word](const Database& db, const ReportArgs& a) {
                 return TdmRBill(db).open(word, viewOf(a.view), a.bills());
             } });
     const QList<QPair<QString, QString>> orders { { QStringLiteral("ROrderBillStock"), QStringLiteral("采购订单") },
         { QStringLiteral("ROrderBillSale"), QStringLiteral("销售订单") } };
     for (const auto& [name, kind] : orders)
-        list.append({ name, kind + QStringLiteral("报表"), TakeDates | TakePartner | TakeDepot | TakeUser | TakeGoods | TakeSpec | TakeBillCode | TakeStateChoice, {},
+        list.append({ name, kind + QStringLiteral("报表"), TakeDates | TakePartner | TakeDepot | TakeUser | TakeGoods | TakeSpec | TakeBillCode | TakeStateChoice, {}, {},
             [](const ReportArgs&) { return QStringLiteral("rorderbill"); },
             [kind](const Database& db, const ReportArgs& a) {
                 return TdmRBill(db).openOrders(kind, stateOf(a.state), a.bills());
@@ -164,28 +168,28 @@ QList<ReportDef> reports()
         const auto m = TdmRBill::goodsCountMode(mode);
         if (!m)
             continue;
-        list.append({ mode, m->caption, TakeDates | TakePartner | TakeUser | TakeGoods, {},
+        list.append({ mode, m->caption, TakeDates | TakePartner | TakeUser | TakeGoods, {}, {},
             [mode](const ReportArgs&) { return mode; },
             [mode](const Database& db, const ReportArgs& a) {
                 return TdmRBill(db).openGoodsCount(mode, a.bills());
             } });
     }
-    list.append({ QStringLiteral("RDepot"), QStringLiteral("库存情况"), TakeDepot | TakeGoods | TakeSpec | TakeCategory, {},
+    list.append({ QStringLiteral("RDepot"), QStringLiteral("库存情况"), TakeDepot | TakeGoods | TakeSpec | TakeCategory, {}, {},
         [](const ReportArgs&) { return QStringLiteral("depotnumber"); },
         [](const Database& db, const ReportArgs& a) { return TdmRDepot(db).openStock(a.stock()); } });
-    list.append({ QStringLiteral("RWarn"), QStringLiteral("库存报警"), TakeDepot | TakeGoods | TakeSpec, {},
+    list.append({ QStringLiteral("RWarn"), QStringLiteral("库存报警"), TakeDepot | TakeGoods | TakeSpec, {}, {},
         [](const ReportArgs&) { return QStringLiteral("depotwarn"); },
         [](const Database& db, const ReportArgs& a) { return TdmRDepot(db).openWarn(a.stock()); } });
     const unsigned goodsPeriod = TakeDates | TakeDepot | TakeGoods | TakeSpec;
-    list.append({ QStringLiteral("RJXC"), QStringLiteral("进销存报表"), goodsPeriod, {},
+    list.append({ QStringLiteral("RJXC"), QStringLiteral("进销存报表"), goodsPeriod, {}, {},
         [](const ReportArgs&) { return QStringLiteral("jxc"); },
         [](const Database& db, const ReportArgs& a) { return TdmRJXC(db).openJXC(a.goods()); } });
-    list.append({ QStringLiteral("RSaleTop"), QStringLiteral("销售排行"), goodsPeriod, {},
+    list.append({ QStringLiteral("RSaleTop"), QStringLiteral("销售排行"), goodsPeriod, {}, {},
         [](const ReportArgs&) { return QStringLiteral("saletop"); },
         [](const Database& db, const ReportArgs& a) { return TdmRJXC(db).openSaleTop(a.goods()); } });
     for (const QString& mode : { QStringLiteral("SK"), QStringLiteral("FK") })
         list.append({ QStringLiteral("RCustCashCount") + mode, TdmRCustCash::caption(mode),
-            TakeDates | TakePartner | TakeCategory, {}, [mode](const ReportArgs&) { return TdmRCustCash::layoutKey(mode); },
+            TakeDates | TakePartner | TakeCategory, {}, {}, [mode](const ReportArgs&) { return TdmRCustCash::layoutKey(mode); },
             [mode](const Database& db, const ReportArgs& a) {
                 CustCashFilter f;
                 f.mode = mode;
@@ -196,7 +200,7 @@ QList<ReportDef> reports()
                 return TdmRCustCash(db).openBalances(f);
             } });
     list.append({ QStringLiteral("RAccount"), QStringLiteral("账户报表"), TakeDates | TakeAccount | TakeViewChoice,
-        kAccountViews,
+        kAccountViews, {},
         [](const ReportArgs& a) {
             return a.view == QLatin1String("ledger") ? QStringLiteral("accountdetail") : QStringLiteral("raccount");
         },
@@ -208,6 +212,7 @@ QList<ReportDef> reports()
             return a.view == QLatin1String("ledger") ? TdmRAccount(db).openLedger(f) : TdmRAccount(db).openSummary(f);
         } });
     list.append({ QStringLiteral("RCash"), QStringLiteral("往来账务"), TakeDates | TakePartner | TakeType, {},
+        { QStringLiteral("全部"), QStringLiteral("收款"), QStringLiteral("付款") },
         [](const ReportArgs&) { return QStringLiteral("cash"); },
         [](const Database& db, const ReportArgs& a) {
             CashFilter f;
@@ -216,6 +221,70 @@ QList<ReportDef> reports()
             f.partner = a.partner;
             f.type = a.type;
             return TdmRCash(db).openList(f);
+        } });
+    list.append({ QStringLiteral("RCost"), QStringLiteral("应收应付款调整"), TakeDates | TakePartner, {}, {},
+        [](const ReportArgs&) { return QStringLiteral("cost"); },
+        [](const Database& db, const ReportArgs& a) {
+            CostFilter f;
+            f.from = a.from;
+            f.to = a.to;
+            f.partner = a.partner;
+            return TdmCost(db).openList(f);
+        } });
+    list.append({ QStringLiteral("RInvoice"), QStringLiteral("发票查询"), TakeDates | TakePartner | TakeType, {},
+        { QStringLiteral("全部"), QStringLiteral("收票"), QStringLiteral("开票") },
+        [](const ReportArgs&) { return QStringLiteral("invoice"); },
+        [](const Database& db, const ReportArgs& a) {
+            InvoiceFilter f;
+            f.from = a.from;
+            f.to = a.to;
+            f.partner = a.partner;
+            f.kind = a.type;
+            return TdmInvoice(db).openList(f);
+        } });
+    for (const QString& mode : { QStringLiteral("SP"), QStringLiteral("KP") })
+        list.append({ QStringLiteral("RCustInvoiceCount") + mode,
+            mode == QLatin1String("SP") ? QStringLiteral("往来单位收票汇总") : QStringLiteral("往来单位开票汇总"),
+            TakeDates | TakePartner | TakeCategory, {}, {},
+            [mode](const ReportArgs&) {
+                return mode == QLatin1String("SP") ? QStringLiteral("spinvoicecount") : QStringLiteral("kpinvoicecount");
+            },
+            [mode](const Database& db, const ReportArgs& a) {
+                InvoiceSummaryFilter f;
+                f.prefix = mode;
+                f.from = a.from;
+                f.to = a.to;
+                f.partner = a.partner;
+                f.typeCode = a.category;
+                return TdmInvoice(db).openSummary(f);
+            } });
+    list.append({ QStringLiteral("RGoodStart"), QStringLiteral("货品期初报表"), TakeDepot | TakeGoods | TakeSpec | TakeCategory,
+        {}, {}, [](const ReportArgs&) { return QStringLiteral("RGoodStart"); },
+        [](const Database& db, const ReportArgs& a) {
+            GoodsReportFilter f = a.goods();
+            f.from = QDate();
+            f.to = QDate();
+            f.typeCode = a.category;
+            return TdmRGoods(db).openStart(f);
+        } });
+    list.append({ QStringLiteral("actRGoods"), QStringLiteral("商品变动情况"), TakeDates | TakeGoods, {}, {},
+        [](const ReportArgs&) { return QStringLiteral("rgoods"); },
+        [](const Database& db, const ReportArgs& a) { return TdmRGoods(db).openMovement(a.goods()); } });
+    // The production report's two pages: what was made, and the materials it consumed.
+    const QStringList productViews { QStringLiteral("detail"), QStringLiteral("summary"),
+        QStringLiteral("material-detail"), QStringLiteral("material-summary") };
+    list.append({ QStringLiteral("RProduct"), QStringLiteral("生产报表"), TakeDates | TakeGoods | TakeProduct | TakeViewChoice,
+        productViews, {},
+        [](const ReportArgs& a) {
+            const auto v = a.view.endsWith(QLatin1String("summary")) ? TdmRProduct::View::Summary : TdmRProduct::View::Detail;
+            return a.view.startsWith(QLatin1String("material")) ? TdmRProduct::materialLayout(v)
+                                                                 : TdmRProduct::productLayout(v);
+        },
+        [](const Database& db, const ReportArgs& a) {
+            const auto v = a.view.endsWith(QLatin1String("summary")) ? TdmRProduct::View::Summary : TdmRProduct::View::Detail;
+            if (a.view.startsWith(QLatin1String("material")))
+                return TdmRProduct(db).openMaterials({ a.from, a.to, a.product, a.goodsCode, a.goodsName }, v);
+            return TdmRProduct(db).openProducts({ a.from, a.to, a.goodsCode, a.goodsName }, v);
         } });
     return list;
 }
@@ -247,7 +316,9 @@ QString optionsText(const ReportDef& r)
     if (takes & TakeAccount)
         o << QStringLiteral("--account");
     if (takes & TakeType)
-        o << QStringLiteral("--type ") + kTypes.join(u'|');
+        o << QStringLiteral("--type ") + r.types.join(u'|');
+    if (takes & TakeProduct)
+        o << QStringLiteral("--product");
     return o.join(u' ');
 }
 
@@ -326,8 +397,9 @@ int Report(Context& c)
     const QCommandLineOption user(QStringLiteral("user"), QStringLiteral("经手人"), QStringLiteral("X"));
     const QCommandLineOption bill(QStringLiteral("bill"), QStringLiteral("单据号码"), QStringLiteral("X"));
     const QCommandLineOption account(QStringLiteral("account"), QStringLiteral("账户名称"), QStringLiteral("X"));
-    const QCommandLineOption type(
-        QStringLiteral("type"), QStringLiteral("收付款类型：") + kTypes.join(u'|'), QStringLiteral("T"));
+    const QCommandLineOption type(QStringLiteral("type"), QStringLiteral("类型（见 --list）"), QStringLiteral("T"));
+    const QCommandLineOption product(
+        QStringLiteral("product"), QStringLiteral("生产报表材料视图：产品编码"), QStringLiteral("X"));
     const QCommandLineOption view(
         QStringLiteral("view"), QStringLiteral("视图（见 --list）"), QStringLiteral("V"));
     const QCommandLineOption state(
@@ -336,7 +408,7 @@ int Report(Context& c)
         QStringLiteral("format"), QStringLiteral("csv、xlsx 或 json；默认 csv"), QStringLiteral("F"));
     const QCommandLineOption outFile(QStringLiteral("out"), QStringLiteral("输出文件；xlsx 必须给出"), QStringLiteral("FILE"));
     for (const QCommandLineOption* o :
-        { &list, &from, &to, &partner, &depot, &goods, &goodsName, &spec, &category, &user, &bill, &account, &type, &view, &state, &format,
+        { &list, &from, &to, &partner, &depot, &goods, &goodsName, &spec, &category, &user, &bill, &account, &type, &product, &view, &state, &format,
             &outFile })
         cl.addOption(*o);
     if (const auto done = cl.parse(0, 1))
@@ -345,7 +417,7 @@ int Report(Context& c)
     const QList<ReportDef> all = reports();
     if (cl.isSet(list)) {
         for (const auto& r : all)
-            out() << r.name.leftJustified(18) << r.caption.leftJustified(12) << optionsText(r) << Qt::endl;
+            out() << r.name.leftJustified(20) << r.caption.leftJustified(10) << optionsText(r) << Qt::endl;
         return int(Success);
     }
     if (cl.positional().isEmpty())
@@ -380,20 +452,24 @@ int Report(Context& c)
     a.user = cl.value(user);
     a.billCode = cl.value(bill);
     a.account = cl.value(account);
-    a.type = cl.isSet(type) ? cl.value(type) : kTypes.constFirst();
+    a.product = cl.value(product);
+    a.type = cl.isSet(type) ? cl.value(type) : report.types.value(0);
     a.view = cl.isSet(view) ? cl.value(view) : report.views.value(0);
     a.state = cl.isSet(state) ? cl.value(state) : kStates.constFirst();
     if (cl.isSet(view) && !report.views.contains(a.view))
         return cl.usageError(QStringLiteral("--view 应为 %1：%2").arg(report.views.join(u'|'), a.view));
-    if (!kTypes.contains(a.type))
-        return cl.usageError(QStringLiteral("--type 应为 %1：%2").arg(kTypes.join(u'|'), a.type));
+    if (cl.isSet(product) && !a.view.startsWith(QLatin1String("material")))
+        return cl.usageError(QStringLiteral("--product 只用于材料视图（--view material-detail 或 material-summary）"));
+    if (cl.isSet(type) && !report.types.contains(a.type))
+        return cl.usageError(QStringLiteral("--type 应为 %1：%2").arg(report.types.join(u'|'), a.type));
     if (!kStates.contains(a.state))
         return cl.usageError(QStringLiteral("--state 应为 %1：%2").arg(kStates.join(u'|'), a.state));
     // An option the window has no box for is refused rather than silently ignored.
     const QList<std::pair<const QCommandLineOption*, unsigned>> needs { { &from, TakeDates }, { &to, TakeDates },
         { &partner, TakePartner }, { &depot, TakeDepot }, { &goods, TakeGoods }, { &goodsName, TakeGoods }, { &spec, TakeSpec },
         { &category, TakeCategory }, { &user, TakeUser }, { &bill, TakeBillCode }, { &view, TakeViewChoice },
-        { &state, TakeStateChoice }, { &account, TakeAccount }, { &type, TakeType } };
+        { &state, TakeStateChoice }, { &account, TakeAccount }, { &type, TakeType },
+        { &product, TakeProduct } };
     for (const auto& [option, need] : needs)
         if (cl.isSet(*option) && !(report.takes & need))
             return cl.usageError(
