@@ -1,5 +1,6 @@
 #include "TestDb.h"
 #include "bills/DemoCompany.h"
+#include "money/TdmInvoice.h"
 #include "money/TdmRCash.h"
 #include "reports/TdmRAccount.h"
 #include "reports/TdmRBill.h"
@@ -7,6 +8,7 @@
 #include "reports/TdmRDepot.h"
 #include "reports/TdmRGoods.h"
 #include "reports/TdmRJXC.h"
+#include "reports/TdmRProduct.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -181,6 +183,22 @@ class TestAdminReport : public QObject {
                     return TdmRCash(d).openList(c);
                 },
                 QStringLiteral("tmon") },
+            { "invoices issued", period + QStringList { "RInvoice", "--type", "开票" },
+                [=] {
+                    InvoiceFilter i;
+                    i.from = from;
+                    i.to = to;
+                    i.kind = QStringLiteral("开票");
+                    return TdmInvoice(d).openList(i);
+                },
+                QStringLiteral("money") },
+            { "goods movement", period + QStringList { "actRGoods" },
+                [=] { return TdmRGoods(d).openMovement(g); }, QStringLiteral("saleamt") },
+            { "materials consumed", period + QStringList { "RProduct", "--view", "material-summary" },
+                [=] {
+                    return TdmRProduct(d).openMaterials({ from, to, {}, {}, {} }, TdmRProduct::View::Summary);
+                },
+                QStringLiteral("tmon") },
         };
     }
 
@@ -304,6 +322,8 @@ private slots:
                                          << "起始日期晚于截止日期";
         QTest::newRow("bad view") << QStringList { "RBillSale", "--view", "depot" } << "--view";
         QTest::newRow("view of another report") << QStringList { "RAccount", "--view", "partner" } << "--view";
+        QTest::newRow("product outside the material views")
+            << QStringList { "RProduct", "--product", "HP00001" } << "--product";
         QTest::newRow("bad cash type") << QStringList { "RCash", "--type", "转账" } << "--type";
         QTest::newRow("bad state") << QStringList { "ROrderBillSale", "--state", "half" } << "--state";
         QTest::newRow("filter the window has not") << QStringList { "RDepot", "--from", "2024-01-01" } << "没有条件 --from";
