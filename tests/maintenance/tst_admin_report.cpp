@@ -248,7 +248,8 @@ private slots:
                 sum += q.value(c.sumField).toDouble();
                 ++n;
             }
-            QVERIFY2(n > 0, c.tag); // the fixture has rows for every case
+            // The fixture has rows for every case, and something to sum in them.
+            QVERIFY2(n > 0 && qAbs(sum) > 0.005, c.tag);
             QCOMPARE(rows.size(), n);
 
             // The CSV has the same rows under the layout's titles; its column sums to the same.
