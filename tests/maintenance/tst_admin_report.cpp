@@ -146,17 +146,15 @@ class TestAdminReport : public QObject {
                 [=] { return TdmRBill(d).open(QStringLiteral("销售"), TdmRBill::View::ByGoods, f); },
                 QStringLiteral("tnum") },
             { "open sales orders", period + QStringList { "ROrderBillSale", "--state", "open" },
-                [=] {
-                    return TdmRBill(d).openOrders(QStringLiteral("销售订单"), TdmRBill::OrderState::Open, f);
-                },
+                [=] { return TdmRBill(d).openOrders(QStringLiteral("销售订单"), TdmRBill::OrderState::Open, f); },
                 QStringLiteral("wnum") },
             { "goods by customer", period + QStringList { "RCustGoodCount" },
                 [=] { return TdmRBill(d).openGoodsCount(QStringLiteral("RCustGoodCount"), f); },
                 QStringLiteral("amt") },
             { "stock", { "RDepot" }, [=] { return TdmRDepot(d).openStock(DepotFilter {}); },
                 QStringLiteral("depotnum") },
-            { "purchases and sales by goods", period + QStringList { "RJXC" },
-                [=] { return TdmRJXC(d).openJXC(g); }, QStringLiteral("outmon") },
+            { "purchases and sales by goods", period + QStringList { "RJXC" }, [=] { return TdmRJXC(d).openJXC(g); },
+                QStringLiteral("outmon") },
             { "receivables", period + QStringList { "RCustCashCountSK" },
                 [=] {
                     CustCashFilter c;
@@ -192,8 +190,8 @@ class TestAdminReport : public QObject {
                     return TdmInvoice(d).openList(i);
                 },
                 QStringLiteral("money") },
-            { "goods movement", period + QStringList { "actRGoods" },
-                [=] { return TdmRGoods(d).openMovement(g); }, QStringLiteral("saleamt") },
+            { "goods movement", period + QStringList { "actRGoods" }, [=] { return TdmRGoods(d).openMovement(g); },
+                QStringLiteral("saleamt") },
             { "materials consumed", period + QStringList { "RProduct", "--view", "material-summary" },
                 [=] {
                     return TdmRProduct(d).openMaterials({ from, to, {}, {}, {} }, TdmRProduct::View::Summary);
@@ -268,7 +266,8 @@ private slots:
                 if (qAbs(s - sum) < 1e-6 && !lines.at(0).at(i).isEmpty())
                     column = i;
             }
-            QVERIFY2(column >= 0, qPrintable(QStringLiteral("%1: no column sums to %2").arg(QLatin1String(c.tag)).arg(sum)));
+            QVERIFY2(
+                column >= 0, qPrintable(QStringLiteral("%1: no column sums to %2").arg(QLatin1String(c.tag)).arg(sum)));
         }
     }
 
@@ -292,15 +291,16 @@ private slots:
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), report({ QStringLiteral("RBillSale") }).out);
 
-        r = report({ QStringLiteral("RDepot"), QStringLiteral("--format"), QStringLiteral("xlsx"), QStringLiteral("--out"),
-            xlsx });
+        r = report({ QStringLiteral("RDepot"), QStringLiteral("--format"), QStringLiteral("xlsx"),
+            QStringLiteral("--out"), xlsx });
         QVERIFY2(r.code == 0, qPrintable(r.err));
         QFile x(xlsx);
         QVERIFY(x.open(QIODevice::ReadOnly));
         QCOMPARE(x.read(2), QByteArray("PK"));
 
         // Into a folder that does not exist: a failure, not a usage error.
-        r = report({ QStringLiteral("RDepot"), QStringLiteral("--out"), m_dir.filePath(QStringLiteral("no/such/x.csv")) });
+        r = report(
+            { QStringLiteral("RDepot"), QStringLiteral("--out"), m_dir.filePath(QStringLiteral("no/such/x.csv")) });
         QCOMPARE(r.code, 1);
     }
 
@@ -327,7 +327,8 @@ private slots:
             << QStringList { "RProduct", "--product", "HP00001" } << "--product";
         QTest::newRow("bad cash type") << QStringList { "RCash", "--type", "转账" } << "--type";
         QTest::newRow("bad state") << QStringList { "ROrderBillSale", "--state", "half" } << "--state";
-        QTest::newRow("filter the window has not") << QStringList { "RDepot", "--from", "2024-01-01" } << "没有条件 --from";
+        QTest::newRow("filter the window has not")
+            << QStringList { "RDepot", "--from", "2024-01-01" } << "没有条件 --from";
         QTest::newRow("bad format") << QStringList { "RDepot", "--format", "pdf" } << "--format";
         QTest::newRow("xlsx to stdout") << QStringList { "RDepot", "--format", "xlsx" } << "--out";
     }

@@ -148,18 +148,21 @@ QList<ReportDef> reports()
 {
     QList<ReportDef> list;
     const QList<QPair<QString, QString>> bills { { QStringLiteral("RBillStock"), QStringLiteral("采购") },
-        { QStringLiteral("RBillSale"), QStringLiteral("销售") }, { QStringLiteral("RBillLingliao"), QStringLiteral("部门") } };
+        { QStringLiteral("RBillSale"), QStringLiteral("销售") },
+        { QStringLiteral("RBillLingliao"), QStringLiteral("部门") } };
     for (const auto& [name, word] : bills)
-        list.append({ name, word + QStringLiteral("单据查询"), TakeDates | TakePartner | TakeDepot | TakeUser | TakeGoods | TakeSpec | TakeViewChoice,
-            kViews, {}, [word](const ReportArgs& a) { return TdmRBill::layoutKey(word, viewOf(a.view)); },
+        list.append({ name, word + QStringLiteral("单据查询"),
+            TakeDates | TakePartner | TakeDepot | TakeUser | TakeGoods | TakeSpec | TakeViewChoice, kViews, {},
+            [word](const ReportArgs& a) { return TdmRBill::layoutKey(word, viewOf(a.view)); },
             [word](const Database& db, const ReportArgs& a) {
                 return TdmRBill(db).open(word, viewOf(a.view), a.bills());
             } });
     const QList<QPair<QString, QString>> orders { { QStringLiteral("ROrderBillStock"), QStringLiteral("采购订单") },
         { QStringLiteral("ROrderBillSale"), QStringLiteral("销售订单") } };
     for (const auto& [name, kind] : orders)
-        list.append({ name, kind + QStringLiteral("报表"), TakeDates | TakePartner | TakeDepot | TakeUser | TakeGoods | TakeSpec | TakeBillCode | TakeStateChoice, {}, {},
-            [](const ReportArgs&) { return QStringLiteral("rorderbill"); },
+        list.append({ name, kind + QStringLiteral("报表"),
+            TakeDates | TakePartner | TakeDepot | TakeUser | TakeGoods | TakeSpec | TakeBillCode | TakeStateChoice, {},
+            {}, [](const ReportArgs&) { return QStringLiteral("rorderbill"); },
             [kind](const Database& db, const ReportArgs& a) {
                 return TdmRBill(db).openOrders(kind, stateOf(a.state), a.bills());
             } });
@@ -170,12 +173,10 @@ QList<ReportDef> reports()
             continue;
         list.append({ mode, m->caption, TakeDates | TakePartner | TakeUser | TakeGoods, {}, {},
             [mode](const ReportArgs&) { return mode; },
-            [mode](const Database& db, const ReportArgs& a) {
-                return TdmRBill(db).openGoodsCount(mode, a.bills());
-            } });
+            [mode](const Database& db, const ReportArgs& a) { return TdmRBill(db).openGoodsCount(mode, a.bills()); } });
     }
-    list.append({ QStringLiteral("RDepot"), QStringLiteral("库存情况"), TakeDepot | TakeGoods | TakeSpec | TakeCategory, {}, {},
-        [](const ReportArgs&) { return QStringLiteral("depotnumber"); },
+    list.append({ QStringLiteral("RDepot"), QStringLiteral("库存情况"), TakeDepot | TakeGoods | TakeSpec | TakeCategory,
+        {}, {}, [](const ReportArgs&) { return QStringLiteral("depotnumber"); },
         [](const Database& db, const ReportArgs& a) { return TdmRDepot(db).openStock(a.stock()); } });
     list.append({ QStringLiteral("RWarn"), QStringLiteral("库存报警"), TakeDepot | TakeGoods | TakeSpec, {}, {},
         [](const ReportArgs&) { return QStringLiteral("depotwarn"); },
@@ -189,7 +190,8 @@ QList<ReportDef> reports()
         [](const Database& db, const ReportArgs& a) { return TdmRJXC(db).openSaleTop(a.goods()); } });
     for (const QString& mode : { QStringLiteral("SK"), QStringLiteral("FK") })
         list.append({ QStringLiteral("RCustCashCount") + mode, TdmRCustCash::caption(mode),
-            TakeDates | TakePartner | TakeCategory, {}, {}, [mode](const ReportArgs&) { return TdmRCustCash::layoutKey(mode); },
+            TakeDates | TakePartner | TakeCategory, {}, {},
+            [mode](const ReportArgs&) { return TdmRCustCash::layoutKey(mode); },
             [mode](const Database& db, const ReportArgs& a) {
                 CustCashFilter f;
                 f.mode = mode;
@@ -247,7 +249,8 @@ QList<ReportDef> reports()
             mode == QLatin1String("SP") ? QStringLiteral("往来单位收票汇总") : QStringLiteral("往来单位开票汇总"),
             TakeDates | TakePartner | TakeCategory, {}, {},
             [mode](const ReportArgs&) {
-                return mode == QLatin1String("SP") ? QStringLiteral("spinvoicecount") : QStringLiteral("kpinvoicecount");
+                return mode == QLatin1String("SP") ? QStringLiteral("spinvoicecount")
+                                                   : QStringLiteral("kpinvoicecount");
             },
             [mode](const Database& db, const ReportArgs& a) {
                 InvoiceSummaryFilter f;
@@ -258,30 +261,33 @@ QList<ReportDef> reports()
                 f.typeCode = a.category;
                 return TdmInvoice(db).openSummary(f);
             } });
-    list.append({ QStringLiteral("RGoodStart"), QStringLiteral("货品期初报表"), TakeDepot | TakeGoods | TakeSpec | TakeCategory,
-        {}, {}, [](const ReportArgs&) { return QStringLiteral("RGoodStart"); },
-        [](const Database& db, const ReportArgs& a) {
-            GoodsReportFilter f = a.goods();
-            f.from = QDate();
-            f.to = QDate();
-            f.typeCode = a.category;
-            return TdmRGoods(db).openStart(f);
-        } });
+    list.append(
+        { QStringLiteral("RGoodStart"), QStringLiteral("货品期初报表"), TakeDepot | TakeGoods | TakeSpec | TakeCategory,
+            {}, {}, [](const ReportArgs&) { return QStringLiteral("RGoodStart"); },
+            [](const Database& db, const ReportArgs& a) {
+                GoodsReportFilter f = a.goods();
+                f.from = QDate();
+                f.to = QDate();
+                f.typeCode = a.category;
+                return TdmRGoods(db).openStart(f);
+            } });
     list.append({ QStringLiteral("actRGoods"), QStringLiteral("商品变动情况"), TakeDates | TakeGoods, {}, {},
         [](const ReportArgs&) { return QStringLiteral("rgoods"); },
         [](const Database& db, const ReportArgs& a) { return TdmRGoods(db).openMovement(a.goods()); } });
     // The production report's two pages: what was made, and the materials it consumed.
     const QStringList productViews { QStringLiteral("detail"), QStringLiteral("summary"),
         QStringLiteral("material-detail"), QStringLiteral("material-summary") };
-    list.append({ QStringLiteral("RProduct"), QStringLiteral("生产报表"), TakeDates | TakeGoods | TakeProduct | TakeViewChoice,
-        productViews, {},
+    list.append({ QStringLiteral("RProduct"), QStringLiteral("生产报表"),
+        TakeDates | TakeGoods | TakeProduct | TakeViewChoice, productViews, {},
         [](const ReportArgs& a) {
-            const auto v = a.view.endsWith(QLatin1String("summary")) ? TdmRProduct::View::Summary : TdmRProduct::View::Detail;
+            const auto v
+                = a.view.endsWith(QLatin1String("summary")) ? TdmRProduct::View::Summary : TdmRProduct::View::Detail;
             return a.view.startsWith(QLatin1String("material")) ? TdmRProduct::materialLayout(v)
-                                                                 : TdmRProduct::productLayout(v);
+                                                                : TdmRProduct::productLayout(v);
         },
         [](const Database& db, const ReportArgs& a) {
-            const auto v = a.view.endsWith(QLatin1String("summary")) ? TdmRProduct::View::Summary : TdmRProduct::View::Detail;
+            const auto v
+                = a.view.endsWith(QLatin1String("summary")) ? TdmRProduct::View::Summary : TdmRProduct::View::Detail;
             if (a.view.startsWith(QLatin1String("material")))
                 return TdmRProduct(db).openMaterials({ a.from, a.to, a.product, a.goodsCode, a.goodsName }, v);
             return TdmRProduct(db).openProducts({ a.from, a.to, a.goodsCode, a.goodsName }, v);
@@ -388,10 +394,12 @@ int Report(Context& c)
     const QCommandLineOption list(QStringLiteral("list"), QStringLiteral("列出报表名、标题和条件"));
     const QCommandLineOption from(QStringLiteral("from"), QStringLiteral("起始日期 yyyy-MM-dd"), QStringLiteral("D"));
     const QCommandLineOption to(QStringLiteral("to"), QStringLiteral("截止日期 yyyy-MM-dd"), QStringLiteral("D"));
-    const QCommandLineOption partner(QStringLiteral("partner"), QStringLiteral("往来单位（名称中含）"), QStringLiteral("X"));
+    const QCommandLineOption partner(
+        QStringLiteral("partner"), QStringLiteral("往来单位（名称中含）"), QStringLiteral("X"));
     const QCommandLineOption depot(QStringLiteral("depot"), QStringLiteral("仓库"), QStringLiteral("X"));
     const QCommandLineOption goods(QStringLiteral("goods"), QStringLiteral("货品编码"), QStringLiteral("X"));
-    const QCommandLineOption goodsName(QStringLiteral("goods-name"), QStringLiteral("货品名称（含）"), QStringLiteral("X"));
+    const QCommandLineOption goodsName(
+        QStringLiteral("goods-name"), QStringLiteral("货品名称（含）"), QStringLiteral("X"));
     const QCommandLineOption spec(QStringLiteral("spec"), QStringLiteral("规格型号（含）"), QStringLiteral("X"));
     const QCommandLineOption category(QStringLiteral("category"), QStringLiteral("货品类别编码"), QStringLiteral("X"));
     const QCommandLineOption user(QStringLiteral("user"), QStringLiteral("经手人"), QStringLiteral("X"));
@@ -400,16 +408,15 @@ int Report(Context& c)
     const QCommandLineOption type(QStringLiteral("type"), QStringLiteral("类型（见 --list）"), QStringLiteral("T"));
     const QCommandLineOption product(
         QStringLiteral("product"), QStringLiteral("生产报表材料视图：产品编码"), QStringLiteral("X"));
-    const QCommandLineOption view(
-        QStringLiteral("view"), QStringLiteral("视图（见 --list）"), QStringLiteral("V"));
+    const QCommandLineOption view(QStringLiteral("view"), QStringLiteral("视图（见 --list）"), QStringLiteral("V"));
     const QCommandLineOption state(
         QStringLiteral("state"), QStringLiteral("订单状态：") + kStates.join(u'|'), QStringLiteral("S"));
     const QCommandLineOption format(
         QStringLiteral("format"), QStringLiteral("csv、xlsx 或 json；默认 csv"), QStringLiteral("F"));
-    const QCommandLineOption outFile(QStringLiteral("out"), QStringLiteral("输出文件；xlsx 必须给出"), QStringLiteral("FILE"));
-    for (const QCommandLineOption* o :
-        { &list, &from, &to, &partner, &depot, &goods, &goodsName, &spec, &category, &user, &bill, &account, &type, &product, &view, &state, &format,
-            &outFile })
+    const QCommandLineOption outFile(
+        QStringLiteral("out"), QStringLiteral("输出文件；xlsx 必须给出"), QStringLiteral("FILE"));
+    for (const QCommandLineOption* o : { &list, &from, &to, &partner, &depot, &goods, &goodsName, &spec, &category,
+             &user, &bill, &account, &type, &product, &view, &state, &format, &outFile })
         cl.addOption(*o);
     if (const auto done = cl.parse(0, 1))
         return *done;
@@ -423,8 +430,7 @@ int Report(Context& c)
     if (cl.positional().isEmpty())
         return cl.usageError(QStringLiteral("缺少报表名（用 --list 列出报表）"));
     const QString name = cl.positional().constFirst();
-    const auto found
-        = std::find_if(all.cbegin(), all.cend(), [&](const ReportDef& r) { return r.name == name; });
+    const auto found = std::find_if(all.cbegin(), all.cend(), [&](const ReportDef& r) { return r.name == name; });
     if (found == all.cend())
         return cl.usageError(QStringLiteral("未知的报表：%1（用 --list 列出报表）").arg(name));
     const ReportDef& report = *found;
@@ -438,8 +444,8 @@ int Report(Context& c)
             continue;
         *date = QDate::fromString(cl.value(*option), Qt::ISODate);
         if (!date->isValid())
-            return cl.usageError(QStringLiteral("--%1 不是日期（yyyy-MM-dd）：%2")
-                                     .arg(option->names().constFirst(), cl.value(*option)));
+            return cl.usageError(
+                QStringLiteral("--%1 不是日期（yyyy-MM-dd）：%2").arg(option->names().constFirst(), cl.value(*option)));
     }
     if (a.from > a.to)
         return cl.usageError(QStringLiteral("起始日期晚于截止日期"));
@@ -466,9 +472,9 @@ int Report(Context& c)
         return cl.usageError(QStringLiteral("--state 应为 %1：%2").arg(kStates.join(u'|'), a.state));
     // An option the window has no box for is refused rather than silently ignored.
     const QList<std::pair<const QCommandLineOption*, unsigned>> needs { { &from, TakeDates }, { &to, TakeDates },
-        { &partner, TakePartner }, { &depot, TakeDepot }, { &goods, TakeGoods }, { &goodsName, TakeGoods }, { &spec, TakeSpec },
-        { &category, TakeCategory }, { &user, TakeUser }, { &bill, TakeBillCode }, { &view, TakeViewChoice },
-        { &state, TakeStateChoice }, { &account, TakeAccount }, { &type, TakeType },
+        { &partner, TakePartner }, { &depot, TakeDepot }, { &goods, TakeGoods }, { &goodsName, TakeGoods },
+        { &spec, TakeSpec }, { &category, TakeCategory }, { &user, TakeUser }, { &bill, TakeBillCode },
+        { &view, TakeViewChoice }, { &state, TakeStateChoice }, { &account, TakeAccount }, { &type, TakeType },
         { &product, TakeProduct } };
     for (const auto& [option, need] : needs)
         if (cl.isSet(*option) && !(report.takes & need))
