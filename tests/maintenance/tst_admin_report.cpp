@@ -2,6 +2,7 @@
 #include "bills/DemoCompany.h"
 #include "money/TdmInvoice.h"
 #include "money/TdmRCash.h"
+#include "reports/TdmGain.h"
 #include "reports/TdmRAccount.h"
 #include "reports/TdmRBill.h"
 #include "reports/TdmRCustCash.h"
@@ -268,6 +269,37 @@ private slots:
             }
             QVERIFY2(
                 column >= 0, qPrintable(QStringLiteral("%1: no column sums to %2").arg(QLatin1String(c.tag)).arg(sum)));
+        }
+    }
+
+    // The business analysis is values, not a query: its sales per month and its figures.
+    void gainEqualsTheDataModule()
+    {
+        const GainFilter f { QDate::currentDate().addMonths(-6), QDate::currentDate(), QString() };
+        const QStringList period { QStringLiteral("--from"), f.from.toString(Qt::ISODate), QStringLiteral("--to"),
+            f.to.toString(Qt::ISODate), QStringLiteral("--format"), QStringLiteral("json") };
+        Run r = report(
+            QStringList { QStringLiteral("RGain"), QStringLiteral("--view"), QStringLiteral("month") } + period);
+        QCOMPARE(r.code, 0);
+        const QJsonArray months = QJsonDocument::fromJson(r.out).array();
+        const QList<SalesPoint> expected = TdmGain(db()).salesByMonth(f);
+        QVERIFY(!expected.isEmpty());
+        QCOMPARE(months.size(), expected.size());
+        for (int i = 0; i < expected.size(); ++i) {
+            const QJsonObject o = months.at(i).toObject();
+            QCOMPARE(o.value(QStringLiteral("month")).toString(), expected.at(i).label);
+            QCOMPARE(o.value(QStringLiteral("amount")).toDouble(), expected.at(i).quantity);
+            QCOMPARE(o.value(QStringLiteral("money")).toDouble(), expected.at(i).amount.toDouble());
+        }
+
+        r = report(QStringList { QStringLiteral("RGain") } + period);
+        QCOMPARE(r.code, 0);
+        const QJsonArray figures = QJsonDocument::fromJson(r.out).array();
+        const auto texts = TdmGain::overviewTexts(TdmGain(db()).overview(f));
+        QCOMPARE(figures.size(), texts.size());
+        for (int i = 0; i < texts.size(); ++i) {
+            QCOMPARE(figures.at(i)[QStringLiteral("name")].toString(), texts.at(i).first);
+            QCOMPARE(figures.at(i)[QStringLiteral("value")].toString(), texts.at(i).second);
         }
     }
 

@@ -8,6 +8,7 @@
 #include "money/TdmCost.h"
 #include "money/TdmInvoice.h"
 #include "money/TdmRCash.h"
+#include "reports/TdmGain.h"
 #include "reports/TdmRAccount.h"
 #include "reports/TdmRBill.h"
 #include "reports/TdmRCustCash.h"
@@ -102,6 +103,13 @@ enum Takes : unsigned {
     TakeProduct = 1u << 12,
 };
 
+// Rows a data module gives as values rather than as a query.
+struct Table {
+    QStringList fields;
+    QStringList titles;
+    QList<QVariantList> rows;
+};
+
 struct ReportDef {
     QString name; // the main window's command
     QString caption; // the window's title
@@ -111,6 +119,7 @@ struct ReportDef {
     // The grid layout the window shows the rows with (tFieldShow), for the view chosen.
     std::function<QString(const ReportArgs&)> layout;
     std::function<QSqlQuery(const Database&, const ReportArgs&)> open;
+    std::function<Table(const Database&, const ReportArgs&)> table = {}; // used instead of open when set
 };
 
 const QStringList kViews { QStringLiteral("detail"), QStringLiteral("partner"), QStringLiteral("goods"),
@@ -291,6 +300,29 @@ QList<ReportDef> reports()
             if (a.view.startsWith(QLatin1String("material")))
                 return TdmRProduct(db).openMaterials({ a.from, a.to, a.product, a.goodsCode, a.goodsName }, v);
             return TdmRProduct(db).openProducts({ a.from, a.to, a.goodsCode, a.goodsName }, v);
+        } });
+    // The business analysis: its figures (the window's boxes by name) and its sales per day or month.
+    list.append({ QStringLiteral("RGain"), QStringLiteral("营业分析"), TakeDates | TakeDepot | TakeViewChoice,
+        { QStringLiteral("overview"), QStringLiteral("day"), QStringLiteral("month") }, {},
+        [](const ReportArgs&) { return QString(); }, {},
+        [](const Database& db, const ReportArgs& a) {
+            const GainFilter f { a.from, a.to, a.depot };
+            const TdmGain gain(db);
+            Table t;
+            if (a.view == QLatin1String("overview")) {
+                t.fields = QStringList { QStringLiteral("name"), QStringLiteral("value") };
+                t.titles = QStringList { QStringLiteral("项目"), QStringLiteral("数值") };
+                for (const auto& [name, text] : TdmGain::overviewTexts(gain.overview(f)))
+                    t.rows << QVariantList { name, text };
+                return t;
+            }
+            const bool byMonth = a.view == QLatin1String("month");
+            t.fields = QStringList { byMonth ? QStringLiteral("month") : QStringLiteral("adddate"),
+                QStringLiteral("amount"), QStringLiteral("money") };
+            t.titles = QStringList { QStringLiteral("日期"), QStringLiteral("数量"), QStringLiteral("金额") };
+            for (const SalesPoint& p : byMonth ? gain.salesByMonth(f) : gain.salesByDay(f))
+                t.rows << QVariantList { p.label, p.quantity, p.amount.toDouble() };
+            return t;
         } });
     return list;
 }
@@ -489,30 +521,32 @@ int Report(Context& c)
     return Guard([&] {
         const auto conn = cl.connect();
         const Database& db = conn->db();
-        QSqlQuery q = report.open(db, a);
-        const QSqlRecord record = q.record();
-
-        // The window's shown columns that the query has, in its order; all fields without a layout.
-        QStringList fields;
-        QStringList titles;
-        for (const ColumnSpec& col : FieldShowLayout(db).shownColumns(report.layout(a), true)) {
-            if (record.indexOf(col.field) >= 0 && !fields.contains(col.field, Qt::CaseInsensitive)) {
-                fields << record.fieldName(record.indexOf(col.field));
-                titles << (col.title.isEmpty() ? col.field : col.title);
+        Table table = report.table ? report.table(db, a) : Table {};
+        QStringList& fields = table.fields;
+        QStringList& titles = table.titles;
+        QList<QVariantList>& rows = table.rows;
+        if (!report.table) {
+            QSqlQuery q = report.open(db, a);
+            const QSqlRecord record = q.record();
+            // The window's shown columns that the query has, in its order; all fields without a layout.
+            for (const ColumnSpec& col : FieldShowLayout(db).shownColumns(report.layout(a), true)) {
+                if (record.indexOf(col.field) >= 0 && !fields.contains(col.field, Qt::CaseInsensitive)) {
+                    fields << record.fieldName(record.indexOf(col.field));
+                    titles << (col.title.isEmpty() ? col.field : col.title);
+                }
             }
-        }
-        if (fields.isEmpty()) {
-            for (int i = 0; i < record.count(); ++i)
-                fields << record.fieldName(i);
-            titles = fields;
-        }
-        QList<QVariantList> rows;
-        while (q.next()) {
-            QVariantList row;
-            row.reserve(fields.size());
-            for (const QString& f : std::as_const(fields))
-                row << q.value(f);
-            rows << row;
+            if (fields.isEmpty()) {
+                for (int i = 0; i < record.count(); ++i)
+                    fields << record.fieldName(i);
+                titles = fields;
+            }
+            while (q.next()) {
+                QVariantList row;
+                row.reserve(fields.size());
+                for (const QString& f : std::as_const(fields))
+                    row << q.value(f);
+                rows << row;
+            }
         }
         QByteArray bytes;
         if (kind == QLatin1String("json")) {
