@@ -244,6 +244,8 @@ private slots:
                 for (auto it = o.begin(); it != o.end(); ++it)
                     QVERIFY2(sameValue(q.value(it.key()), it.value()),
                         qPrintable(QStringLiteral("%1 row %2 %3").arg(QLatin1String(c.tag)).arg(n).arg(it.key())));
+                // Amounts and quantities are JSON numbers on either database.
+                QVERIFY2(o.value(c.sumField).isDouble(), qPrintable(QLatin1String(c.tag) + u' ' + c.sumField));
                 sum += q.value(c.sumField).toDouble();
                 ++n;
             }
