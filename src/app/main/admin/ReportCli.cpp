@@ -434,7 +434,7 @@ int Report(Context& c)
         QStringLiteral("goods-name"), QStringLiteral("货品名称（含）"), QStringLiteral("X"));
     const QCommandLineOption spec(QStringLiteral("spec"), QStringLiteral("规格型号（含）"), QStringLiteral("X"));
     const QCommandLineOption category(QStringLiteral("category"), QStringLiteral("货品类别编码"), QStringLiteral("X"));
-    const QCommandLineOption user(QStringLiteral("user"), QStringLiteral("经手人"), QStringLiteral("X"));
+    const QCommandLineOption user(QStringLiteral("user"), QStringLiteral("经办人"), QStringLiteral("X"));
     const QCommandLineOption bill(QStringLiteral("bill"), QStringLiteral("单据号码"), QStringLiteral("X"));
     const QCommandLineOption account(QStringLiteral("account"), QStringLiteral("账户名称"), QStringLiteral("X"));
     const QCommandLineOption type(QStringLiteral("type"), QStringLiteral("类型（见 --list）"), QStringLiteral("T"));
