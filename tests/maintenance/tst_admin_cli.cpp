@@ -150,6 +150,7 @@ private slots:
         QTest::newRow("rebuild-stock trusts the operator") << QStringList { "rebuild-stock", "-h" } << "admin";
         QTest::newRow("import") << QStringList { "import", "--help" } << "--sheet <NAME>";
         QTest::newRow("user") << QStringList { "user", "--help" } << "reset-password NAME";
+        QTest::newRow("report") << QStringList { "report", "--help" } << "--format <F>";
     }
     void helpOfEachSubCommand()
     {

@@ -24,6 +24,8 @@ const SubCommand kCommands[] = {
     { "rebuild-stock", "库存修正：按单据重建库存 [--yes]", AdminCli::RebuildStock },
     { "import", "导入电子表格 goods|partners|opening FILE [--sheet NAME]", AdminCli::Import },
     { "user", "操作员：list | reset-password NAME", AdminCli::User },
+    { "report", "报表写成文件 NAME [--from D --to D …] [--format csv|xlsx|json] [--out FILE]；--list 列出报表",
+        AdminCli::Report },
     { "demo", "生成演示公司 [--bills N --goods G --partners P --seed S]", AdminCli::Demo },
 };
 

@@ -115,5 +115,6 @@ int RebuildStock(Context& c);
 int Import(Context& c);
 int User(Context& c);
 int Demo(Context& c);
+int Report(Context& c);
 
 } // namespace AdminCli
