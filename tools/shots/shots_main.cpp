@@ -324,6 +324,9 @@ int main(int argc, char* argv[])
         for (const auto& [box, text] : boxes)
             if (auto* edit = vostrel->findChild<QLineEdit*>(QString::fromLatin1(box)))
                 edit->setText(QString::fromUtf8(text));
+        // The program folder of an installed program, not the temporary one of this run.
+        if (auto* file = vostrel->findChild<QLabel*>(QStringLiteral("LabelFile")))
+            file->setText(file->text().replace(folder, QStringLiteral("/home/user/.local/share/qozt")));
         vostrel->show();
         settle();
         save(QStringLiteral("vostrel"), framed(vostrel).toImage());
