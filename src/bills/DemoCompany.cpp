@@ -731,7 +731,7 @@ DemoResult Generator::run()
 {
     QElapsedTimer timer;
     timer.start();
-    m_today = QDate::currentDate();
+    m_today = m_o.today.isValid() ? m_o.today : QDate::currentDate();
     Transaction tr(m_db);
     const LargeCache cache(m_db);
     check();

@@ -2,6 +2,7 @@
 
 #include "app/Sql.h"
 
+#include <QDate>
 #include <QtGlobal>
 #include <functional>
 
@@ -12,6 +13,7 @@ struct DemoOptions {
     int goods = 200;
     int partners = 50;
     int years = 3; // bills spread over this many years ending today
+    QDate today; // the day the bills end on; invalid: the current date
     quint32 seed = 1; // deterministic: the same options give the same company
     std::function<void(int done, int total)> progress; // may be empty
 };

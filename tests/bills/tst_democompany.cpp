@@ -205,6 +205,31 @@ private slots:
         QVERIFY(fingerprint(other.db()) != fingerprint(db()));
     }
 
+    void aCompanyEndsOnTheDayAsked()
+    {
+        // Every dated document lies within the years that end on the given day, whatever today is.
+        TestDb fixed(true, QStringLiteral("demo_fixed_day"));
+        DemoOptions o = small(3);
+        o.bills = 120;
+        o.years = 1;
+        o.today = QDate(2024, 2, 29);
+        GenerateDemoCompany(fixed.db(), o);
+        const QDate first(2023, 3, 1);
+        for (const char* table : { "tBill", "tPay", "tCost", "tInvoice", "tOtherCash" }) {
+            QSqlQuery q = OpenSql(fixed.db(),
+                QStringLiteral("select min(adddate), max(adddate) from %1").arg(QLatin1String(table)));
+            QVERIFY(q.next());
+            const QDate from = q.value(0).toDate();
+            const QDate to = q.value(1).toDate();
+            QVERIFY2(from.isValid() && to.isValid(), table);
+            QVERIFY2(from >= first && to <= o.today, qPrintable(QStringLiteral("%1: %2 to %3")
+                .arg(QLatin1String(table), from.toString(Qt::ISODate), to.toString(Qt::ISODate))));
+        }
+        const QDate lastBill
+            = ScalarSql(fixed.db(), QStringLiteral("select max(adddate) from tBill"), {}).toDate();
+        QVERIFY(lastBill >= o.today.addDays(-7));
+    }
+
     void aDatabaseWithDataIsRefused()
     {
         const QStringList before = fingerprint(db());

@@ -12,6 +12,7 @@
 #include "app/TdmConnection.h"
 #include "app/ui/CommandTarget.h"
 #include "app/ui/AppLocale.h"
+#include "app/ui/FilterBar.h"
 #include "app/ui/FindAction.h"
 #include "app/ui/Prompter.h"
 #include "app/ui/TFrmLogin.h"
@@ -20,22 +21,31 @@
 #include "app/ui/TFrmVostrel.h"
 #include "app/ui/WindowHost.h"
 #include "bills/DemoCompany.h"
+#include "bills/ui/TFrmBOMDetail.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDateEdit>
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLabel>
+#include <QLocale>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QThread>
+#include <QTimer>
 
 namespace {
+
+// The day the pictures show in the status bar.
+const QDate kPictureDay(2026, 6, 30);
 
 QTextStream& err()
 {
@@ -110,6 +120,8 @@ struct Shot {
     QString command; // main-window command; empty for the pictures made another way
     QString target; // table of the record an Edit command opens
     QString kind; // the record: a bill kind's command name, or "1"/"-1" for a receipt/payment, "开票"/"收票"
+    // Tab pages to show, by the tab widget's object name and the page's caption.
+    QList<std::pair<QString, QString>> pages = {};
 };
 
 QVariant firstKey(const Database& db, const Shot& s)
@@ -180,6 +192,7 @@ const QList<Shot>& shots()
         { "report-invoices-in", "RCustInvoiceCountSP", {}, {} },
         { "report-invoices-out", "RCustInvoiceCountKP", {}, {} },
         { "report-gain", "RGain", {}, {} },
+        { "report-gain-chart", "RGain", {}, {}, { { "PageControl1", "月销售分析" }, { "PageControl3", "销售金额" } } },
         { "users", "SetUser", {}, {} },
         { "options", "SetOption", {}, {} },
         { "bill-kinds", "SetBillType", {}, {} },
@@ -264,6 +277,7 @@ int main(int argc, char* argv[])
         company.partners = 12;
         company.years = 1;
         company.seed = 7;
+        company.today = kPictureDay;
         const DemoResult r = GenerateDemoCompany(connection->db(), company);
         err() << "company: " << r.bills << " bills, " << r.payments << " receipts and payments" << Qt::endl;
     } catch (const DbError& e) {
@@ -310,6 +324,9 @@ int main(int argc, char* argv[])
         for (const auto& [box, text] : boxes)
             if (auto* edit = vostrel->findChild<QLineEdit*>(QString::fromLatin1(box)))
                 edit->setText(QString::fromUtf8(text));
+        // The program folder of an installed program, not the temporary one of this run.
+        if (auto* file = vostrel->findChild<QLabel*>(QStringLiteral("LabelFile")))
+            file->setText(file->text().replace(folder, QStringLiteral("/home/user/.local/share/qozt")));
         vostrel->show();
         settle();
         save(QStringLiteral("vostrel"), framed(vostrel).toImage());
@@ -322,6 +339,12 @@ int main(int argc, char* argv[])
     main.show();
     main.showAfterLogin();
     settle(400);
+    // The status bar's clock stands still at one moment, so that taking the pictures again
+    // changes only the pictures of windows that changed.
+    if (auto* clock = main.findChild<QTimer*>(QStringLiteral("Timer1")))
+        clock->stop();
+    if (auto* panel = main.findChild<QLabel*>(QStringLiteral("StatusPanel3")))
+        panel->setText(QLocale().toString(kPictureDay, QLocale::ShortFormat) + QStringLiteral(" 09:00:00"));
 
     if (wanted(QStringLiteral("main-window")))
         save(QStringLiteral("main-window"), composed(&main, nullptr));
@@ -367,13 +390,30 @@ int main(int argc, char* argv[])
             err() << shot.name << ": skipped, " << shot.command << " opened no window" << Qt::endl;
             continue;
         }
+        // The filters' periods: the company's year up to the picture's day, instead of the days
+        // before the clock's today; a new document is dated on the picture's day.
+        const QDate today = QDate::currentDate();
+        for (FilterBar* filters : opened->findChildren<FilterBar*>())
+            for (QDateEdit* box : filters->findChildren<QDateEdit*>())
+                box->setDate(box->date() >= today ? kPictureDay : kPictureDay.addYears(-1).addDays(1));
+        for (QDateEdit* box : opened->findChildren<QDateEdit*>())
+            if (box->date() == today)
+                box->setDate(kPictureDay);
         // A report shows its rows once asked: ask with the window's own filters.
         for (QAbstractButton* b : opened->findChildren<QAbstractButton*>())
-            if (b->isVisible() && b->isEnabled() && b->text().startsWith(QStringLiteral("查询"))) {
+            if (b->isVisible() && b->isEnabled()
+                && (b->text().startsWith(QStringLiteral("查询")) || b->objectName() == QStringLiteral("BtnView"))) {
                 b->click();
                 settle(300);
                 break;
             }
+        for (const auto& [tabs, caption] : shot.pages) {
+            auto* widget = opened ? opened->findChild<QTabWidget*>(tabs) : nullptr;
+            for (int i = 0; widget && i < widget->count(); ++i)
+                if (widget->tabText(i) == caption)
+                    widget->setCurrentIndex(i);
+            settle(300);
+        }
         if (!opened) {
             err() << shot.name << ": skipped, the window closed itself" << Qt::endl;
             continue;
@@ -383,6 +423,30 @@ int main(int argc, char* argv[])
         settle(50);
         if (opened)
             delete opened.data();
+    }
+
+    // The quantity asked when a product is added to a production bill.
+    if (wanted(QStringLiteral("bom-quantity"))) {
+        const QVariant product
+            = ScalarSql(s.db, QStringLiteral("select min(productcode) from tBOMDetail"), {});
+        const QVariant depot = ScalarSql(s.db, QStringLiteral("select min(depotname) from tBOMDetail where productcode = ?"),
+            { product });
+        if (product.isNull()) {
+            err() << "bom-quantity: skipped, the company has no bill of materials" << Qt::endl;
+        } else {
+            try {
+                auto* dialog = new TFrmBOMDetail(s.db, product.toString(), depot.toString(), false, &main);
+                if (auto* number = dialog->findChild<QLineEdit*>(QStringLiteral("EditNumber")))
+                    number->setText(QStringLiteral("20"));
+                dialog->show();
+                settle(300);
+                save(QStringLiteral("bom-quantity"), composed(&main, dialog));
+                delete dialog;
+            } catch (const DbError& e) {
+                err() << "bom-quantity: " << e.message() << Qt::endl;
+                ++failed;
+            }
+        }
     }
 
     Prompter::install(nullptr);
