@@ -216,17 +216,17 @@ private slots:
         GenerateDemoCompany(fixed.db(), o);
         const QDate first(2023, 3, 1);
         for (const char* table : { "tBill", "tPay", "tCost", "tInvoice", "tOtherCash" }) {
-            QSqlQuery q = OpenSql(fixed.db(),
-                QStringLiteral("select min(adddate), max(adddate) from %1").arg(QLatin1String(table)));
+            QSqlQuery q = OpenSql(
+                fixed.db(), QStringLiteral("select min(adddate), max(adddate) from %1").arg(QLatin1String(table)));
             QVERIFY(q.next());
             const QDate from = q.value(0).toDate();
             const QDate to = q.value(1).toDate();
             QVERIFY2(from.isValid() && to.isValid(), table);
-            QVERIFY2(from >= first && to <= o.today, qPrintable(QStringLiteral("%1: %2 to %3")
-                .arg(QLatin1String(table), from.toString(Qt::ISODate), to.toString(Qt::ISODate))));
+            QVERIFY2(from >= first && to <= o.today,
+                qPrintable(QStringLiteral("%1: %2 to %3")
+                               .arg(QLatin1String(table), from.toString(Qt::ISODate), to.toString(Qt::ISODate))));
         }
-        const QDate lastBill
-            = ScalarSql(fixed.db(), QStringLiteral("select max(adddate) from tBill"), {}).toDate();
+        const QDate lastBill = ScalarSql(fixed.db(), QStringLiteral("select max(adddate) from tBill"), {}).toDate();
         QVERIFY(lastBill >= o.today.addDays(-7));
     }
 
