@@ -8,7 +8,7 @@
 #include <QStringList>
 #include <optional>
 
-// One material of a product's bill of materials (a row of tBOMDetail). Name, specification and
+// One material of a product's bill of materials (a row of tBOMDetail). Name, model and
 // unit come from the material's goods record; they are shown, not stored.
 struct BomMaterial {
     qint64 id = 0; // 0: not stored yet
@@ -79,7 +79,7 @@ public:
     std::optional<BomGoods> goods(const QString& goodscode) const;
 
     // The materials of a product in the order they were entered, with the goods' name,
-    // specification and unit (fields of tBOMDetail and goodsname, goodsunit, units).
+    // model and unit (fields of tBOMDetail and goodsname, goodsunit, units).
     QSqlQuery openMaterials(const QString& productcode) const;
     QList<BomMaterial> materials(const QString& productcode) const;
 
@@ -87,7 +87,7 @@ public:
     QSqlQuery openCandidates(const CandidateFilter& filter) const;
     QString candidateSql(const CandidateFilter& filter, QVariantList* params) const;
 
-    // A new material row of the product for the goods, with its name, specification and unit;
+    // A new material row of the product for the goods, with its name, model and unit;
     // none when no goods has the code.
     std::optional<BomMaterial> newMaterial(const QString& productcode, const QString& goodscode) const;
     // The place of the goods among the rows; -1 when no row holds it.

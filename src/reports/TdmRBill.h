@@ -15,7 +15,7 @@ struct BillReportFilter {
     QString partner; // anywhere in the partner's name
     QString goodsCode; // the whole goods code
     QString goodsName; // anywhere in the goods name
-    QString goodsUnit; // anywhere in the specification
+    QString goodsUnit; // anywhere in the goods model (规格型号)
     QString depot; // the whole depot name
     QString user; // the whole name of the operator who handled the bill
     QString billCode; // order report: the whole bill number

@@ -45,7 +45,7 @@ QString TdmRProduct::productSql(const ProductFilter& f, View view, QVariantList*
         return QStringLiteral("select * from vBillDetail where %1").arg(where);
     }
     // Summed per goods code first, then joined to the goods record: a code names one goods, so
-    // this is the grouping by code, name, specification and unit, without carrying the texts
+    // this is the grouping by code, name, model and unit, without carrying the texts
     // through the sums.
     *params << kProductKind;
     QString where

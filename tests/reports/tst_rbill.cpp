@@ -260,7 +260,7 @@ private slots:
             << buy << V::Detail << with([](BillReportFilter& f) { f.goodsName = QStringLiteral("O'Brien"); });
         QTest::newRow("percent taken literally")
             << sale << V::Detail << with([](BillReportFilter& f) { f.partner = QStringLiteral("50%"); });
-        QTest::newRow("percent in the specification, by goods")
+        QTest::newRow("percent in the goods model, by goods")
             << sale << V::ByGoods << with([](BillReportFilter& f) { f.goodsUnit = QStringLiteral("50%"); });
         QTest::newRow("underscore matches no character")
             << sale << V::ByPartner << with([](BillReportFilter& f) { f.partner = QStringLiteral("_"); });

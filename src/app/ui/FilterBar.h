@@ -62,9 +62,9 @@ public:
     // of a picker: the partner list, or the lookup list of `listKind` ("department") when given.
     QComboBox* addPartnerCombo(const char* comboName, const char* buttonName, const QString& caption,
         const QStringList& names, const QString& listKind = QString());
-    // The goods boxes of the reports: code with the goods picker, name and specification (no
-    // specification box when its name is null). The picker writes the code, name and
-    // specification of the goods picked.
+    // The goods boxes of the reports: code with the goods picker, name and model (no
+    // model box when its name is null). The picker writes the code, name and
+    // model of the goods picked.
     struct GoodsBoxes {
         const char* code = "EditGoodsCode";
         const char* name = "EditGoodsName";

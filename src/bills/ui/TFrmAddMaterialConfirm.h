@@ -11,7 +11,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-// The material line dialog: the material's code, name, specification and unit, the depot it is
+// The material line dialog: the material's code, name, model and unit, the depot it is
 // drawn from and its quantity per one unit of product. Confirming hands the row to `apply`, which
 // either keeps it for a later save or writes it at once.
 class TFrmAddMaterialConfirm : public QDialog {
