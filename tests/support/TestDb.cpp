@@ -27,26 +27,59 @@ QString pgUser()
     return qEnvironmentVariable("PGUSER", QStringLiteral("postgres"));
 }
 
-// Runs one statement on the server's maintenance database.
-void adminExec(const QString& sql)
+// Runs `work` on a connection to the server's maintenance database.
+template <typename Work> auto withServer(Work work)
 {
     const QString name = QStringLiteral("qozt_test_admin_%1").arg(g_counter.fetchAndAddOrdered(1));
-    {
-        QSqlDatabase h = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
-        h.setHostName(pgHost());
-        h.setPort(pgPort().toInt());
-        h.setUserName(pgUser());
-        h.setDatabaseName(QStringLiteral("postgres"));
-        if (!h.open())
-            throw DbError(QStringLiteral("PostgreSQL test server not reachable: ") + h.lastError().text());
-        QSqlQuery q(h);
-        if (!q.exec(sql))
-            throw DbError(q.lastError().text() + QStringLiteral("\n") + sql);
-        h.close();
-    }
-    QSqlDatabase::removeDatabase(name);
+    struct Drop {
+        QString name;
+        ~Drop() { QSqlDatabase::removeDatabase(name); }
+    } drop { name };
+    QSqlDatabase h = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+    h.setHostName(pgHost());
+    h.setPort(pgPort().toInt());
+    h.setUserName(pgUser());
+    h.setDatabaseName(QStringLiteral("postgres"));
+    if (!h.open())
+        throw DbError(QStringLiteral("PostgreSQL test server not reachable: ") + h.lastError().text());
+    struct Close {
+        QSqlDatabase& h;
+        ~Close() { h.close(); }
+    } close { h };
+    QSqlQuery q(h);
+    return work(q);
 }
 } // namespace
+
+void TestDb::serverExec(const QString& sql)
+{
+    withServer([&](QSqlQuery& q) {
+        if (!q.exec(sql))
+            throw DbError(q.lastError().text() + QStringLiteral("\n") + sql);
+    });
+}
+
+QVariant TestDb::serverValue(const QString& sql, const QVariantList& params)
+{
+    return withServer([&](QSqlQuery& q) {
+        q.prepare(sql);
+        for (const QVariant& v : params)
+            q.addBindValue(v);
+        if (!q.exec())
+            throw DbError(q.lastError().text() + QStringLiteral("\n") + sql);
+        return q.next() ? q.value(0) : QVariant();
+    });
+}
+
+ConnectionSettings TestDb::serverSettings(const QString& database)
+{
+    ConnectionSettings s;
+    s.dataType = QStringLiteral("PostgreSQL");
+    s.server = pgHost() + u':' + pgPort();
+    s.database = database;
+    s.user = pgUser();
+    return s;
+}
 
 DbKind TestDb::requestedKind()
 {
@@ -69,11 +102,8 @@ TestDb::TestDb(bool withSchema, const QString& connectionName)
                            .arg(QCoreApplication::applicationPid())
                            .arg(g_counter.fetchAndAddOrdered(1))
                            .arg(QUuid::createUuid().toString(QUuid::Id128).left(8));
-        adminExec(QStringLiteral("create database %1 encoding 'UTF8' template template0").arg(m_pgDatabase));
-        m_settings.dataType = QStringLiteral("PostgreSQL");
-        m_settings.server = pgHost() + u':' + pgPort();
-        m_settings.database = m_pgDatabase;
-        m_settings.user = pgUser();
+        serverExec(QStringLiteral("create database %1 encoding 'UTF8' template template0").arg(m_pgDatabase));
+        m_settings = serverSettings(m_pgDatabase);
     }
     m_db = TdmConnection::open(m_settings, m_name, false);
     if (withSchema)
@@ -98,7 +128,7 @@ TestDb::~TestDb()
     TdmConnection::close(m_name);
     if (!m_pgDatabase.isEmpty()) {
         try {
-            adminExec(QStringLiteral("drop database if exists %1 with (force)").arg(m_pgDatabase));
+            serverExec(QStringLiteral("drop database if exists %1 with (force)").arg(m_pgDatabase));
         } catch (const DbError& e) {
             qWarning("%s", qPrintable(e.message()));
         }

@@ -26,6 +26,12 @@ public:
     Database openSecond(const QString& connectionName) const;
 
     static DbKind requestedKind();
+    // Settings for the database `database` on the test server (PGHOST, PGPORT, PGUSER).
+    static ConnectionSettings serverSettings(const QString& database);
+    // Runs one statement on the test server's maintenance database. Throws DbError.
+    static void serverExec(const QString& sql);
+    // The first value of a query on the test server's maintenance database.
+    static QVariant serverValue(const QString& sql, const QVariantList& params = {});
 
 private:
     QTemporaryDir m_dir;

@@ -8,7 +8,7 @@
 //   bench_ranalysis [SQLITE_BILLS [POSTGRESQL_BILLS]]
 // or QOZT_BENCH_BILLS and QOZT_BENCH_PG_BILLS; 100000 for both by default.
 #include "Bench.h"
-#include "TestDb.h"
+#include "BenchCompany.h"
 #include "app/DbError.h"
 #include "bills/DemoCompany.h"
 #include "reports/TdmGain.h"
@@ -30,13 +30,11 @@ struct Row {
 
 QList<Row> measure(DbKind kind, int bills)
 {
-    qputenv("QOZT_TEST_DB", DbKindName(kind).toLatin1());
-    TestDb testDb;
-    const Database& db = testDb.db();
-    DemoOptions o = Bench::DemoOf(bills, DbKindName(kind));
-    const DemoResult made = GenerateDemoCompany(db, o);
-    std::printf("%s: %d bills, %d lines generated in %.0f s\n", qPrintable(DbKindName(kind)), made.bills, made.lines,
-        made.seconds);
+    const BenchCompany company(kind, bills);
+    const Database& db = company.db();
+    const DemoResult& made = company.made();
+    std::printf("%s: %d bills, %d lines (%s)\n", qPrintable(DbKindName(kind)), made.bills, made.lines,
+        qPrintable(company.origin()));
     std::fflush(stdout);
 
     // The last whole year before today.

@@ -1,9 +1,10 @@
 // The partner balances of all partners (receivables and payables) and the ledger of the busiest
-// account on the demo company (100,000 bills by default; QOZT_BENCH_BILLS sets another number),
+// account on the demo company (100,000 bills by default, kept between runs; QOZT_BENCH_BILLS sets
+// another number),
 // each beside a bare scan of the same rows in the same run: on SQLite, and on PostgreSQL as well
 // when a server is given (PGHOST); or a demo company made before with qozt-demo, an SQLite file
 // named by QOZT_BENCH_SQLITE. Prints a table with the ratio; not a timed test.
-#include "TestDb.h"
+#include "BenchCompany.h"
 #include "app/TdmConnection.h"
 #include "bills/DemoCompany.h"
 #include "reports/TdmRAccount.h"
@@ -135,18 +136,13 @@ QList<Line> measure(const Database& db)
     return out;
 }
 
-QList<Line> measureNew(int bills)
+QList<Line> measureCompany(DbKind kind, int bills)
 {
-    TestDb t;
-    DemoOptions o;
-    o.bills = bills;
-    o.goods = 2000;
-    o.partners = 500;
-    std::fprintf(stderr, "%s: making the demo company of %d bills...\n", qPrintable(DbKindName(t.kind())), bills);
-    const DemoResult made = GenerateDemoCompany(t.db(), o);
-    std::fprintf(stderr, "  %d bills, %d lines, %d receipts and payments in %.0f s\n", made.bills, made.lines,
-        made.payments, made.seconds);
-    return measure(t.db());
+    const BenchCompany company(kind, bills);
+    const DemoResult& made = company.made();
+    std::fprintf(stderr, "%s: %d bills, %d lines, %d receipts and payments (%s)\n", qPrintable(DbKindName(kind)),
+        made.bills, made.lines, made.payments, qPrintable(company.origin()));
+    return measure(company.db());
 }
 } // namespace
 
@@ -165,12 +161,9 @@ int main(int argc, char** argv)
             s.sqliteFile = file;
             lines << measure(TdmConnection::open(s, QStringLiteral("bench")));
         } else {
-            qputenv("QOZT_TEST_DB", "SQLite");
-            lines << measureNew(bills);
-            if (qEnvironmentVariableIsSet("PGHOST")) {
-                qputenv("QOZT_TEST_DB", "PostgreSQL");
-                lines << measureNew(bills);
-            }
+            lines << measureCompany(DbKind::SQLite, bills);
+            if (qEnvironmentVariableIsSet("PGHOST"))
+                lines << measureCompany(DbKind::PostgreSQL, bills);
         }
     } catch (const DbError& e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.message()));

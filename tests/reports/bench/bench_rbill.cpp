@@ -6,7 +6,7 @@
 //   bench_rbill [SQLITE_BILLS [POSTGRESQL_BILLS]]
 // or QOZT_BENCH_BILLS and QOZT_BENCH_PG_BILLS; 100000 bills (about a million lines) by default.
 #include "Bench.h"
-#include "TestDb.h"
+#include "BenchCompany.h"
 #include "app/DbError.h"
 #include "bills/DemoCompany.h"
 #include "reports/TdmRBill.h"
@@ -21,15 +21,11 @@ namespace {
 
 void measure(DbKind kind, int bills)
 {
-    qputenv("QOZT_TEST_DB", DbKindName(kind).toLatin1());
-    TestDb testDb;
-    const Database& db = testDb.db();
-    DemoOptions o = Bench::DemoOf(bills, DbKindName(kind));
-    const DemoResult made = GenerateDemoCompany(db, o);
-    // Statistics as a database in use has them.
-    ExecSql(db, QStringLiteral("analyze"));
-    std::printf("\n%s: %d bills, %d lines (generated in %.0f s)\n", qPrintable(DbKindName(kind)), made.bills,
-        made.lines, made.seconds);
+    const BenchCompany company(kind, bills);
+    const Database& db = company.db();
+    const DemoResult& made = company.made();
+    std::printf("\n%s: %d bills, %d lines (%s)\n", qPrintable(DbKindName(kind)), made.bills, made.lines,
+        qPrintable(company.origin()));
 
     const auto [bare, lines]
         = Bench::TimeQuery([&] { return OpenSql(db, QStringLiteral("select sum(\"money\") from tBillDetail")); });

@@ -7,7 +7,7 @@
 //   bench_rstock [SQLITE_BILLS [POSTGRESQL_BILLS]]
 // or QOZT_BENCH_BILLS and QOZT_BENCH_PG_BILLS; 100000 each by default (about ten lines a bill).
 #include "Bench.h"
-#include "TestDb.h"
+#include "BenchCompany.h"
 #include "app/DbError.h"
 #include "bills/DemoCompany.h"
 #include "reports/TdmRDepot.h"
@@ -50,20 +50,15 @@ struct Run {
 
 Run measure(DbKind kind, int bills)
 {
-    qputenv("QOZT_TEST_DB", DbKindName(kind).toLatin1());
-    TestDb testDb;
-    const Database& db = testDb.db();
+    const BenchCompany company(kind, bills);
+    const Database& db = company.db();
     Run run;
     run.kind = DbKindName(kind);
-
-    DemoOptions o = Bench::DemoOf(bills, run.kind);
-    const DemoResult made = GenerateDemoCompany(db, o);
+    const DemoResult& made = company.made();
     run.bills = made.bills;
     run.lines = made.lines;
-    std::fprintf(stderr, "  %s: %d bills, %d lines generated in %.0f s\n", qPrintable(run.kind), made.bills, made.lines,
-        made.seconds);
-    if (kind == DbKind::PostgreSQL)
-        ExecSql(db, QStringLiteral("analyze"));
+    std::fprintf(stderr, "  %s: %d bills, %d lines (%s)\n", qPrintable(run.kind), made.bills, made.lines,
+        qPrintable(company.origin()));
 
     run.bare = best([&] { return OpenSql(db, QStringLiteral("select sum(\"money\") from tBillDetail")); });
 
