@@ -49,8 +49,8 @@ private slots:
     void addsTheDeliveredRows_data()
     {
         QTest::addColumn<QString>("layout");
-        for (const char* l : { "skcashcount", "fkcashcount", "raccount", "accountdetail", "cash" })
-            QTest::newRow(l) << QString::fromLatin1(l);
+        for (const char* l : { "skcashcount", "fkcashcount", "raccount", "accountdetail", "cash", "价格调整" })
+            QTest::newRow(l) << QString::fromUtf8(l);
     }
     void addsTheDeliveredRows()
     {

@@ -2,7 +2,10 @@
 
 #include "app/DbError.h"
 #include "app/Session.h"
+#include "app/ui/DataGrid.h"
 #include "app/ui/FillCombo.h"
+#include "app/ui/GridLayout.h"
+#include "app/ui/GridLayoutMenu.h"
 #include "app/ui/Pickers.h"
 #include "app/ui/Prompter.h"
 #include "app/ui/TFrmSelectDate.h"
@@ -11,19 +14,20 @@
 #include <QCoreApplication>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
-#include <QTableWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
 
 namespace {
-enum Column { CCode, CName, CUnit, CUnits, CQty, COld, CNew, CNote, CCount };
+const QString kLayout = QStringLiteral("价格调整");
+const QStringList kFields { QStringLiteral("goodscode"), QStringLiteral("goodsname"), QStringLiteral("goodsunit"),
+    QStringLiteral("units"), QStringLiteral("depotqty"), QStringLiteral("oldprice"), QStringLiteral("newprice"),
+    QStringLiteral("detailnote") };
 
 // A label that opens the date picker when clicked.
 class DateLabel : public QLabel {
@@ -40,14 +44,6 @@ protected:
     }
 };
 
-QTableWidgetItem* fixed(const QString& text, bool number = false)
-{
-    auto* item = new QTableWidgetItem(text);
-    item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-    if (number)
-        item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return item;
-}
 } // namespace
 
 TfrmChangeDepotPrice::TfrmChangeDepotPrice(
@@ -117,14 +113,12 @@ TfrmChangeDepotPrice::TfrmChangeDepotPrice(
     form->addRow(QStringLiteral("制单人"), EditMaker);
     form->addRow(QStringLiteral("备注"), EditMemo);
 
-    DBGridEh1 = new QTableWidget(0, CCount, this);
+    DBGridEh1 = new DataGrid(this);
     DBGridEh1->setObjectName(QStringLiteral("DBGridEh1"));
-    DBGridEh1->setHorizontalHeaderLabels({ QStringLiteral("货品编码"), QStringLiteral("货品名称"),
-        QStringLiteral("单位"), QStringLiteral("规格"), QStringLiteral("库存数量"), QStringLiteral("原成本价"),
-        QStringLiteral("新成本价"), QStringLiteral("备注") });
-    DBGridEh1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGridEh1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGridEh1->horizontalHeader()->setStretchLastSection(true);
+    DBGridEh1->setSortOnTitleClick(false);
+    ApplyGridLayout(DBGridEh1, db, kLayout);
+    DBGridEh1->setEditable(true);
+    AttachGridLayoutMenu(DBGridEh1, db, kLayout, [this] { showLines(); });
 
     auto* top = new QVBoxLayout(this);
     top->addWidget(tools);
@@ -167,21 +161,15 @@ TfrmChangeDepotPrice::TfrmChangeDepotPrice(
 
 void TfrmChangeDepotPrice::showLines()
 {
-    const QLocale c = QLocale::c();
-    DBGridEh1->setRowCount(m_doc.lines.size());
-    for (int r = 0; r < m_doc.lines.size(); ++r) {
-        const PriceLine& l = m_doc.lines.at(r);
-        DBGridEh1->setItem(r, CCode, fixed(l.goodscode));
-        DBGridEh1->setItem(r, CName, fixed(l.goodsname));
-        DBGridEh1->setItem(r, CUnit, fixed(l.goodsunit));
-        DBGridEh1->setItem(r, CUnits, fixed(l.units));
-        DBGridEh1->setItem(r, CQty, fixed(c.toString(l.depotqty, 'g', 15), true));
-        DBGridEh1->setItem(r, COld, fixed(l.oldprice.toString(2), true));
-        auto* price = new QTableWidgetItem(l.newprice.toString(2));
-        price->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        DBGridEh1->setItem(r, CNew, price);
-        DBGridEh1->setItem(r, CNote, new QTableWidgetItem(l.detailnote));
-    }
+    QList<QVariantList> rows;
+    rows.reserve(m_doc.lines.size());
+    for (const PriceLine& l : std::as_const(m_doc.lines))
+        rows << QVariantList { l.goodscode, l.goodsname, l.goodsunit, l.units, l.depotqty, l.oldprice.toDouble(),
+            l.newprice.toDouble(), l.detailnote };
+    const int row = DBGridEh1->currentRow();
+    DBGridEh1->setRows(kFields, rows);
+    if (!rows.isEmpty())
+        DBGridEh1->setCurrentRow(qBound(0, row, int(rows.size()) - 1));
 }
 
 // Takes the typed new costs and notes into the document; a text that is no number is kept as
@@ -190,15 +178,17 @@ void TfrmChangeDepotPrice::readLines()
 {
     for (int r = 0; r < m_doc.lines.size() && r < DBGridEh1->rowCount(); ++r) {
         PriceLine& l = m_doc.lines[r];
-        if (QTableWidgetItem* price = DBGridEh1->item(r, CNew)) {
+        const QVariant price = DBGridEh1->value(r, QStringLiteral("newprice"));
+        if (price.typeId() == QMetaType::QString) {
             bool ok = false;
             bool outOfRange = false;
-            const Money m = Money::parse(price->text().trimmed(), &ok, &outOfRange);
+            const Money m = Money::parse(price.toString().trimmed(), &ok, &outOfRange);
             if (ok || outOfRange)
                 l.newprice = m;
+        } else if (price.isValid() && !price.isNull()) {
+            l.newprice = Money(price);
         }
-        if (QTableWidgetItem* note = DBGridEh1->item(r, CNote))
-            l.detailnote = note->text();
+        l.detailnote = DBGridEh1->value(r, QStringLiteral("detailnote")).toString();
     }
 }
 
@@ -242,7 +232,8 @@ void TfrmChangeDepotPrice::AddGoods(const QStringList& codes)
     }
     showLines();
     if (!m_doc.lines.isEmpty())
-        DBGridEh1->setCurrentCell(m_doc.lines.size() - 1, CNew);
+        DBGridEh1->setCurrentIndex(DBGridEh1->model()->index(
+            int(m_doc.lines.size()) - 1, qMax(0, DBGridEh1->columnIndex(QStringLiteral("newprice")))));
 }
 
 void TfrmChangeDepotPrice::AddGoodsExecute()

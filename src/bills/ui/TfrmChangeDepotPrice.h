@@ -7,7 +7,7 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QTableWidget;
+class DataGrid;
 
 // "调整成本价": one stock cost adjustment, a new one (empty number) or a stored one. The caller
 // may preset a depot and a goods to list first.
@@ -54,5 +54,5 @@ private:
     QComboBox* ComboUser = nullptr;
     QLineEdit* EditMaker = nullptr;
     QLineEdit* EditMemo = nullptr;
-    QTableWidget* DBGridEh1 = nullptr;
+    DataGrid* DBGridEh1 = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "WindowTest.h"
 #include "app/IniFile.h"
 #include "app/Session.h"
+#include "app/ui/DataGrid.h"
 #include "app/ui/FindAction.h"
 #include "app/ui/Pickers.h"
 #include "app/ui/TFrmMain.h"
@@ -14,7 +15,6 @@
 #include <QDir>
 #include <QLabel>
 #include <QPointer>
-#include <QTableWidget>
 #include <QtTest>
 #include <memory>
 
@@ -91,7 +91,7 @@ private slots:
         QVERIFY(w);
         QVERIFY(child<QLabel>(w, "PanelBH")->text().startsWith(QLatin1String("TJ")));
         QCOMPARE(w->windowTitle(), QStringLiteral("调整成本价"));
-        auto* grid = child<QTableWidget>(w, "DBGridEh1");
+        auto* grid = child<DataGrid>(w, "DBGridEh1");
 
         // Empty document first, then the depot, then the person in charge.
         trigger(w, "Save");
@@ -103,8 +103,8 @@ private slots:
         trigger(w, "Save");
         QCOMPARE(m_p->lastText(), QStringLiteral("请填写仓库!"));
         child<QComboBox>(w, "ComboDepot")->setCurrentText(QStringLiteral("A"));
-        QCOMPARE(grid->item(0, 5)->text(), QStringLiteral("4.00")); // the old cost follows the depot
-        QCOMPARE(grid->item(0, 6)->text(), QStringLiteral("0.00")); // the new cost was set without a depot
+        QCOMPARE(grid->value(0, QStringLiteral("oldprice")).toDouble(), 4.0); // the old cost follows the depot
+        QCOMPARE(grid->value(0, QStringLiteral("newprice")).toDouble(), 0.0); // the new cost was set without a depot
         child<QComboBox>(w, "ComboUser")->setEditText(QString());
         trigger(w, "Save");
         QCOMPARE(m_p->lastText(), QStringLiteral("请填写经办人!"));
@@ -115,11 +115,15 @@ private slots:
         trigger(w, "AddGoods");
         QCOMPARE(m_p->texts(), QStringList { QStringLiteral("该货品已经录入，请不要重复录入！") });
         QCOMPARE(grid->rowCount(), 2);
-        grid->setCurrentCell(1, 0);
+        grid->setCurrentRow(1);
         trigger(w, "DelGoods");
         QCOMPARE(grid->rowCount(), 1);
 
-        grid->item(0, 6)->setText(QStringLiteral("5"));
+        // The cost and quantity columns are read-only; the new cost takes what is typed.
+        const int newCost = grid->columnIndex(QStringLiteral("newprice"));
+        QVERIFY(!(grid->model()->flags(grid->model()->index(0, grid->columnIndex(QStringLiteral("oldprice"))))
+            & Qt::ItemIsEditable));
+        QVERIFY(grid->model()->setData(grid->model()->index(0, newCost), QStringLiteral("5"), Qt::EditRole));
         child<QComboBox>(w, "ComboUser")->setEditText(QStringLiteral("张三"));
         QPointer<TfrmChangeDepotPrice> alive(w);
         m_p->clear();
@@ -133,6 +137,39 @@ private slots:
                      .toDouble(),
             4.0);
         QCOMPARE(ScalarSql(db(), QStringLiteral("select maker from tPriceMaster")).toString(), QStringLiteral("admin"));
+    }
+
+    // The line grid is laid out by its stored layout: a title changed there, a column hidden there,
+    // and the costs hidden from a user without the money right.
+    void gridFollowsItsLayout()
+    {
+        ExecSql(db(),
+            QStringLiteral(
+                "update tFieldShow set \"name\" = '品名' where tablename = '价格调整' and field = 'goodsname'"));
+        ExecSql(db(),
+            QStringLiteral("update tFieldShow set \"show\" = 0 where tablename = '价格调整' and field = 'detailnote'"));
+        const auto visibleTitles = [](DataGrid* grid) {
+            QStringList titles;
+            for (int c : grid->columnsInDisplayOrder())
+                titles << grid->model()->headerData(c, Qt::Horizontal).toString();
+            return titles;
+        };
+        auto* w = new TfrmChangeDepotPrice(db(), QString(), QStringLiteral("A"), QStringLiteral("G1"));
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        QCOMPARE(visibleTitles(child<DataGrid>(w, "DBGridEh1")),
+            (QStringList { QStringLiteral("货品编码"), QStringLiteral("品名"), QStringLiteral("规格型号"),
+                QStringLiteral("单位"), QStringLiteral("库存数量"), QStringLiteral("原成本价"),
+                QStringLiteral("新成本价") }));
+        w->close();
+
+        Session::current().showMoney = false;
+        auto* hidden = new TfrmChangeDepotPrice(db(), QString(), QStringLiteral("A"), QStringLiteral("G1"));
+        hidden->setAttribute(Qt::WA_DeleteOnClose);
+        const QStringList titles = visibleTitles(child<DataGrid>(hidden, "DBGridEh1"));
+        QVERIFY(!titles.contains(QStringLiteral("原成本价")));
+        QVERIFY(!titles.contains(QStringLiteral("新成本价")));
+        hidden->close();
+        Session::current().showMoney = true;
     }
 
     void presetDepotAndGoodsAndTakenNumber()
