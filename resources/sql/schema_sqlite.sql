@@ -29,9 +29,10 @@ create index ix_tbill_custname on tBill (custname);
 create index ix_tbill_depotname on tBill (depotname);
 create index ix_tbill_relationbill on tBill (relationbill);
 create index ix_tbill_user on tBill ("user");
--- Reports read a kind's bills of a period. Indexes added after the first release are written
--- "if not exists": opening an older database creates them (Schema::UpgradeDatabase).
-create index if not exists ix_tbill_billtype_adddate on tBill (billtype, adddate);
+-- Reports read a kind's bills of a period; the index carries every head column their sums group
+-- or filter by, so the heads are read from it alone. Indexes added after the first release are
+-- written "if not exists": opening an older database creates them (Schema::UpgradeDatabase).
+create index if not exists ix_tbill_kind_date on tBill (billtype, adddate, billcode, custname, depotname, "user", "check", "sign");
 
 create table tBillDetail (
     id integer primary key autoincrement,
@@ -49,8 +50,9 @@ create table tBillDetail (
 );
 create index ix_tbilldetail_billcode on tBillDetail (billcode);
 create index ix_tbilldetail_goodscode on tBillDetail (goodscode);
--- The lines of one goods in one bill (order fulfilment, report sums by goods).
-create index if not exists ix_tbilldetail_billcode_goodscode on tBillDetail (billcode, goodscode);
+-- The lines of one goods in one bill (order fulfilment) and, read from the index alone, the
+-- quantities and amounts report sums add up per bill.
+create index if not exists ix_tbilldetail_bill_sums on tBillDetail (billcode, goodscode, "number", "money");
 
 create table tProductDetail (
     id integer primary key autoincrement,

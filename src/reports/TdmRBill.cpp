@@ -99,6 +99,16 @@ QString TdmRBill::lineConditions(const BillReportFilter& f, QVariantList* params
     return sql;
 }
 
+QString TdmRBill::lineSource(const BillReportFilter& f)
+{
+    const bool goods = !f.goodsName.trimmed().isEmpty() || !f.goodsUnit.trimmed().isEmpty();
+    return QStringLiteral("(select b.billtype, b.adddate, b.custname, b.depotname, b.\"user\", b.\"check\", "
+                          "d.goodscode, d.\"number\", d.\"money\"%1 from tBill b "
+                          "join tBillDetail d on d.billcode = b.billcode%2) x")
+        .arg(goods ? QStringLiteral(", g.goodsname, g.goodsunit") : QString(),
+            goods ? QStringLiteral(" left join tGoods g on g.goodscode = d.goodscode") : QString());
+}
+
 QSqlQuery TdmRBill::open(const QString& word, View view, const BillReportFilter& filter) const
 {
     const std::optional<Kind> kind = kindOf(word);
@@ -162,13 +172,12 @@ QSqlQuery TdmRBill::open(const QString& word, View view, const BillReportFilter&
 
     // The sums of the in and the back kind in one pass over the lines of the period.
     const QString in = QStringLiteral("case when billtype = ? then %1 else 0 end");
-    const QString sums
-        = QStringLiteral("select %1 as k, %2 as innum, %3 as inmon, %4 as outnum, %5 as outmon from vBillDetail "
-                         "where billtype in (?, ?)")
-              .arg(lineKey, numberSum(in.arg(QStringLiteral("\"number\""))),
-                  m_db.round4(numberSum(in.arg(QStringLiteral("\"money\"")))),
-                  numberSum(in.arg(QStringLiteral("\"number\""))),
-                  m_db.round4(numberSum(in.arg(QStringLiteral("\"money\"")))));
+    const QString sums = QStringLiteral("select %1 as k, %2 as innum, %3 as inmon, %4 as outnum, %5 as outmon from %6 "
+                                        "where billtype in (?, ?)")
+                             .arg(lineKey, numberSum(in.arg(QStringLiteral("\"number\""))),
+                                 m_db.round4(numberSum(in.arg(QStringLiteral("\"money\"")))),
+                                 numberSum(in.arg(QStringLiteral("\"number\""))),
+                                 m_db.round4(numberSum(in.arg(QStringLiteral("\"money\"")))), lineSource(filter));
     QVariantList sumParams { kind->inType, kind->inType, kind->backType, kind->backType, kind->inType, kind->backType };
     const QString sumSql = sums + lineConditions(filter, &sumParams, true) + QStringLiteral(" group by ") + lineKey;
 
@@ -262,12 +271,16 @@ QSqlQuery TdmRBill::openGoodsCount(const QString& mode, const BillReportFilter& 
     // The placeholders in order: xqty, xamt, tqty, tamt, qty (in, back), amt (in, back), the kinds.
     QVariantList params { m->inType, m->inType, m->backType, m->backType, m->inType, m->backType, m->inType,
         m->backType, m->inType, m->backType };
-    QString sql = QStringLiteral("select %1 as %2, goodscode, goodsname, %3 as xqty, %4 as xamt, %5 as tqty, "
-                                 "%6 as tamt, %3 - %5 as qty, %7 as amt from vBillDetail "
-                                 "where billtype in (?, ?) and \"check\" <> 0")
-                      .arg(group, group, qty, m_db.round4(amt), qty, m_db.round4(amt),
-                          m_db.round4(amt + QStringLiteral(" - ") + amt));
-    sql += lineConditions(filter, &params, false);
-    sql += QStringLiteral(" group by %1, goodscode, goodsname order by %1, goodscode").arg(group);
+    // Summed per partner (or operator) and goods from the lines alone; the names joined after.
+    QString sums = QStringLiteral("select %1 as grp, goodscode, %2 as xqty, %3 as xamt, %4 as tqty, %5 as tamt, "
+                                  "%2 - %4 as qty, %6 as amt from %7 where billtype in (?, ?) and \"check\" <> 0")
+                       .arg(group, qty, m_db.round4(amt), qty, m_db.round4(amt),
+                           m_db.round4(amt + QStringLiteral(" - ") + amt), lineSource(filter));
+    sums += lineConditions(filter, &params, false);
+    sums += QStringLiteral(" group by %1, goodscode").arg(group);
+    const QString sql = QStringLiteral("select s.grp as %1, s.goodscode, g.goodsname, s.xqty, s.xamt, s.tqty, s.tamt, "
+                                       "s.qty, s.amt from (%2) s left join tGoods g on g.goodscode = s.goodscode "
+                                       "order by s.grp, s.goodscode")
+                            .arg(group, sums);
     return OpenSql(m_db, sql, params);
 }

@@ -85,6 +85,9 @@ public:
 
 private:
     QString lineConditions(const BillReportFilter& f, QVariantList* params, bool depotAndSpec, bool dates = true) const;
+    // The lines with the head columns the sums need, joined to the goods only when a goods name or
+    // model box is filled: the sums read the two covering indexes and nothing else.
+    static QString lineSource(const BillReportFilter& f);
 
     Database m_db;
 };

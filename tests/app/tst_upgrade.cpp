@@ -64,8 +64,8 @@ class TestUpgrade : public QObject {
         QCOMPARE(q.value(2).toInt(), 0);
         QVERIFY(!q.next());
         QCOMPARE(layoutRows(db, QStringLiteral("mine")), 1);
-        QVERIFY(hasIndex(db, QStringLiteral("ix_tbill_billtype_adddate")));
-        QVERIFY(hasIndex(db, QStringLiteral("ix_tbilldetail_billcode_goodscode")));
+        QVERIFY(hasIndex(db, QStringLiteral("ix_tbill_kind_date")));
+        QVERIFY(hasIndex(db, QStringLiteral("ix_tbilldetail_bill_sums")));
     }
 
 private slots:
@@ -74,9 +74,11 @@ private slots:
         for (DbKind kind : { DbKind::SQLite, DbKind::PostgreSQL }) {
             const QStringList added = Schema::AddedIndexes(kind);
             QVERIFY(added.contains(
-                QStringLiteral("create index if not exists ix_tbill_billtype_adddate on tBill (billtype, adddate)")));
+                QStringLiteral("create index if not exists ix_tbill_kind_date on tBill (billtype, adddate, billcode, "
+                               "custname, depotname, \"user\", \"check\", \"sign\")")));
             QVERIFY(added.contains(QStringLiteral(
-                "create index if not exists ix_tbilldetail_billcode_goodscode on tBillDetail (billcode, goodscode)")));
+                "create index if not exists ix_tbilldetail_bill_sums on tBillDetail (billcode, goodscode, \"number\", "
+                "\"money\")")));
         }
     }
 
@@ -91,7 +93,7 @@ private slots:
         QVERIFY(purchase > 0 && order > 0 && sale > 0);
 
         makeOlder(db);
-        QVERIFY(!hasIndex(db, QStringLiteral("ix_tbill_billtype_adddate")));
+        QVERIFY(!hasIndex(db, QStringLiteral("ix_tbill_kind_date")));
         Schema::UpgradeDatabase(db);
         checkUpgraded(db, purchase, order, sale, total + 1);
 

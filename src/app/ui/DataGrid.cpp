@@ -342,21 +342,35 @@ void DataGrid::updateFooter()
 
 void DataGrid::updateGeometries()
 {
-    QTableView::updateGeometries();
-    if (m_inGeometry || !m_footer)
+    // The base class lays the viewport out with no room below the cells. Setting the footer's
+    // room below relays the viewport out, which (when a scroll bar comes or goes, as on a page
+    // shown for the first time) calls this again: that inner call must not run the base class,
+    // or it takes the room back and the footer is drawn below the grid's edge.
+    if (m_inGeometry)
         return;
     m_inGeometry = true;
-    // The base class sets the margins for the headers; keep room for the footer below the cells.
-    const int footerHeight = m_footer->isHidden() ? 0 : m_footer->sizeHint().height();
-    const QMargins m = viewportMargins();
-    if (m.bottom() != footerHeight)
-        setViewportMargins(m.left(), m.top(), m.right(), footerHeight);
-    if (footerHeight > 0) {
-        const QRect vg = viewport()->geometry();
-        const int left = frameWidth();
-        m_footer->setGeometry(left, vg.bottom() + 1, vg.right() - left + 1, footerHeight);
-        m_footer->setOffset(vg.left() - left);
-        m_footer->raise();
+    QTableView::updateGeometries();
+    if (m_footer) {
+        const int footerHeight = m_footer->isHidden() ? 0 : m_footer->sizeHint().height();
+        const QMargins m = viewportMargins();
+        if (m.bottom() != footerHeight) {
+            setViewportMargins(m.left(), m.top(), m.right(), footerHeight);
+            // The headers follow the viewport as the base class would have placed them.
+            const QRect vg = viewport()->geometry();
+            if (!horizontalHeader()->isHidden())
+                horizontalHeader()->setGeometry(
+                    vg.left(), vg.top() - horizontalHeader()->height(), vg.width(), horizontalHeader()->height());
+            if (!verticalHeader()->isHidden())
+                verticalHeader()->setGeometry(
+                    vg.left() - verticalHeader()->width(), vg.top(), verticalHeader()->width(), vg.height());
+        }
+        if (footerHeight > 0) {
+            const QRect vg = viewport()->geometry();
+            const int left = frameWidth();
+            m_footer->setGeometry(left, vg.bottom() + 1, vg.right() - left + 1, footerHeight);
+            m_footer->setOffset(vg.left() - left);
+            m_footer->raise();
+        }
     }
     m_inGeometry = false;
 }

@@ -194,6 +194,19 @@ private slots:
         QVERIFY(w->grid(1)->footerVisible());
         QCOMPARE(w->grid(1)->footerText(w->grid(1)->columnIndex(QStringLiteral("tmon"))), QStringLiteral("120.00"));
         QCOMPARE(child<QLabel>(w, "LabelCount2")->text(), QStringLiteral("共有2条记录"));
+        // The footer, filled while its page was hidden, sits whole below the cells once shown.
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QCoreApplication::processEvents();
+        DataGrid* materials = w->grid(1);
+        QWidget* footer = nullptr;
+        for (QWidget* c : materials->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (QLatin1String(c->metaObject()->className()) == QLatin1String("DataGridFooter"))
+                footer = c;
+        QVERIFY(footer && footer->isVisible());
+        QCOMPARE(footer->height(), footer->sizeHint().height());
+        QCOMPARE(footer->geometry().top(), materials->viewport()->geometry().bottom() + 1);
+        QVERIFY(footer->geometry().bottom() < materials->height());
         // Back on the products page its filters and view are as they were.
         child<QTabWidget>(w, "PageControl1")->setCurrentIndex(0);
         QCOMPARE(w->layoutKey(), QStringLiteral("产品汇总"));
