@@ -26,7 +26,8 @@ public slots:
 
 protected:
     QSqlQuery query() override { return m_ledger ? m_dm.openLedger(filter()) : m_dm.openSummary(filter()); }
-    int count() override { return m_ledger ? m_dm.ledgerCount(filter()) : m_dm.summaryCount(filter()); }
+    // The summary has a row an account: the rows read are its count; the ledger's rows are counted apart.
+    int count() override { return m_ledger ? m_dm.ledgerCount(filter()) : GridWindow::count(); }
 
 private:
     void useLayout();

@@ -16,7 +16,7 @@ public:
 
 protected:
     QSqlQuery query() override { return m_dm.openBalances(filter()); }
-    int count() override { return m_dm.count(filter()); }
+    // One row a partner: the rows read are the count (no second pass over the bills).
 
 private:
     TdmRCustCash m_dm;
