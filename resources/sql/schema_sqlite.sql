@@ -33,6 +33,9 @@ create index ix_tbill_user on tBill ("user");
 -- or filter by, so the heads are read from it alone. Indexes added after the first release are
 -- written "if not exists": opening an older database creates them (Schema::UpgradeDatabase).
 create index if not exists ix_tbill_kind_date on tBill (billtype, adddate, billcode, custname, depotname, "user", "check", "sign");
+-- Sums per partner over a whole history (balances, the partner views) read the heads in partner
+-- order from this index, so they are added up as they come instead of being sorted first.
+create index if not exists ix_tbill_partner on tBill (custname, billtype, adddate, billcode);
 
 create table tBillDetail (
     id integer primary key autoincrement,
