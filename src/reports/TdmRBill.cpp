@@ -51,10 +51,15 @@ QString TdmRBill::layoutKey(const QString& word, View view)
 TdmRBill::PartnerBox TdmRBill::partnerBox(const QString& word) const
 {
     PartnerBox box;
-    QVariantList params { ListFilter::containsPattern(word) };
+    // The first kind of the word in the delivered order is the report's own (in) kind: the label
+    // reads "领料部门" rather than the back kind's "退料部门". The table keeps no order of its own on
+    // a server, so the in kind is asked for first by name.
+    const std::optional<Kind> report = kindOf(word);
+    QVariantList params { report ? report->inType : QString(), ListFilter::containsPattern(word) };
     QSqlQuery q = OpenSql(m_db,
-        QStringLiteral("select \"name\" from tBillType where \"name\" like ? escape '\\' order by \"name\" limit 1"),
-        params);
+        QStringLiteral("select \"name\" from tBillType where \"name\" like ? escape '\\' "
+                       "order by case when \"name\" = ? then 0 else 1 end, \"name\" limit 1"),
+        { params.at(1), params.at(0) });
     if (!q.next())
         return box;
     const std::optional<BillKind> kind = TdmBillType(m_db).KindByName(q.value(0).toString());

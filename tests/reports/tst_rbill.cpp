@@ -325,6 +325,7 @@ private slots:
         TdmRBill dm(db());
         const TdmRBill::PartnerBox depart = dm.partnerBox(QStringLiteral("部门"));
         QCOMPARE(depart.picker, QStringLiteral("SelectDepart"));
+        QCOMPARE(depart.label, QStringLiteral("领料部门:")); // the report's own kind, not the return's
         QCOMPARE(depart.names, kDepartments);
         const TdmRBill::PartnerBox buy = dm.partnerBox(QStringLiteral("采购"));
         QCOMPARE(buy.picker, QStringLiteral("SelectCust"));
