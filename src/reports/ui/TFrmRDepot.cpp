@@ -4,6 +4,7 @@
 #include "app/ui/FilterBar.h"
 #include "app/ui/FindAction.h"
 #include "app/ui/Prompter.h"
+#include "bills/ui/TfrmChangeDepotPrice.h"
 #include "reports/ui/TfrmRGoodsDetail.h"
 
 #include <QAction>
@@ -58,8 +59,15 @@ void TFrmRDepot::ChangePriceExecute()
             depot->setFocus();
         return;
     }
-    if (currentKey().isValid())
-        runCommand(QStringLiteral("ChangeDepotPrice"));
+    const QString code = currentKey().toString().trimmed();
+    if (code.isEmpty())
+        return;
+    // The adjustment starts with the depot chosen here and the current goods; saved, the list shows
+    // the new costs.
+    Guarded(this, [&] {
+        openEditor(new TfrmChangeDepotPrice(db(), QString(), filterBar()->text("ComboDepot"), code, this),
+            &TfrmChangeDepotPrice::saved);
+    });
 }
 
 void TFrmRDepot::DetailExecute()

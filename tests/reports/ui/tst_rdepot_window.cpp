@@ -7,6 +7,7 @@
 #include "app/ui/FindAction.h"
 #include "app/ui/TFrmMain.h"
 #include "app/ui/WindowHost.h"
+#include "bills/ui/TfrmChangeDepotPrice.h"
 #include "reports/ui/TFrmRDepot.h"
 #include "reports/ui/TFrmRWarn.h"
 
@@ -15,6 +16,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QtTest>
 #include <memory>
@@ -115,6 +117,31 @@ private slots:
         QCOMPARE(m_p->messages.size(), 1);
         QCOMPARE(m_p->messages.at(0).text, QStringLiteral("请选择仓库！"));
         QCOMPARE(m_p->messages.at(0).title, QCoreApplication::applicationName());
+
+        // With a depot chosen, the adjustment opens on that depot with the current goods and its
+        // cost there; saved, the list shows the new cost.
+        ExecSql(db(),
+            QStringLiteral("insert into tType (type, name) values ('depot', '主仓'), ('depot', '分仓'), "
+                           "('employee', '张三')"));
+        child<QComboBox>(w, "ComboDepot")->setEditText(QStringLiteral("主仓"));
+        child<QPushButton>(w, "actCount")->click();
+        w->grid()->setCurrentRow(1);
+        QCOMPARE(w->grid()->value(1, QStringLiteral("goodscode")).toString(), QStringLiteral("A2"));
+        QPointer<QDialog> before = WindowHost::lastOpened();
+        w->ChangePriceExecute();
+        auto* adjust = qobject_cast<TfrmChangeDepotPrice*>(WindowHost::lastOpened());
+        QVERIFY(adjust && adjust != before.data());
+        QCOMPARE(child<QComboBox>(adjust, "ComboDepot")->currentText(), QStringLiteral("主仓"));
+        PriceDoc doc = adjust->document();
+        QCOMPARE(doc.lines.size(), 1);
+        QCOMPARE(doc.lines[0].goodscode, QStringLiteral("A2"));
+        QCOMPARE(doc.lines[0].oldprice, Money("1.00"));
+        auto* grid = child<DataGrid>(adjust, "DBGridEh1");
+        QVERIFY(grid->model()->setData(grid->model()->index(0, grid->columnIndex(QStringLiteral("newprice"))),
+            QStringLiteral("2.5"), Qt::EditRole));
+        child<QComboBox>(adjust, "ComboUser")->setEditText(QStringLiteral("张三"));
+        adjust->SaveExecute();
+        QCOMPARE(w->grid()->value(1, QStringLiteral("avgprice")).toDouble(), 2.5);
     }
 
     void alarmAtOnce()
