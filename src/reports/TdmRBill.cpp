@@ -114,6 +114,35 @@ QString TdmRBill::lineSource(const BillReportFilter& f)
             goods ? QStringLiteral(" left join tGoods g on g.goodscode = d.goodscode") : QString());
 }
 
+QString TdmRBill::detailSql(const Kind& kind, const BillReportFilter& filter, QVariantList* params) const
+{
+    *params << kind.factor << kind.factor << ListFilter::containsPattern(kind.word);
+    return QStringLiteral("select v.*, ? * v.\"sign\" * v.\"number\" as t_number, "
+                          "%1 as t_money from vBillDetail v "
+                          "where v.\"sign\" <> 0 and v.billtype like ? escape '\\'")
+               .arg(m_db.round4(QStringLiteral("? * v.\"sign\" * v.\"money\"")))
+        + lineConditions(filter, params, true);
+}
+
+TdmRBill::DetailTotals TdmRBill::detailTotals(const QString& word, const BillReportFilter& filter) const
+{
+    const std::optional<Kind> kind = kindOf(word);
+    if (!kind)
+        throw DbError(QStringLiteral("没有这种报表：%1").arg(word));
+    QVariantList params;
+    const QString sql
+        = QStringLiteral("select count(*), coalesce(sum(x.t_number), 0), %1 from (%2) x")
+              .arg(m_db.round4(QStringLiteral("coalesce(sum(x.t_money), 0)")), detailSql(*kind, filter, &params));
+    QSqlQuery q = OpenSql(m_db, sql, params);
+    DetailTotals t;
+    if (q.next()) {
+        t.count = q.value(0).toLongLong();
+        t.number = q.value(1).toDouble();
+        t.money = q.value(2).toDouble();
+    }
+    return t;
+}
+
 QSqlQuery TdmRBill::open(const QString& word, View view, const BillReportFilter& filter) const
 {
     const std::optional<Kind> kind = kindOf(word);
@@ -121,12 +150,7 @@ QSqlQuery TdmRBill::open(const QString& word, View view, const BillReportFilter&
         throw DbError(QStringLiteral("没有这种报表：%1").arg(word));
     QVariantList params;
     if (view == View::Detail) {
-        params << kind->factor << kind->factor << ListFilter::containsPattern(word);
-        const QString sql = QStringLiteral("select v.*, ? * v.\"sign\" * v.\"number\" as t_number, "
-                                           "%1 as t_money from vBillDetail v "
-                                           "where v.\"sign\" <> 0 and v.billtype like ? escape '\\'")
-                                .arg(m_db.round4(QStringLiteral("? * v.\"sign\" * v.\"money\"")))
-            + lineConditions(filter, &params, true) + QStringLiteral(" order by v.adddate, v.billcode, v.id");
+        const QString sql = detailSql(*kind, filter, &params) + QStringLiteral(" order by v.adddate, v.billcode, v.id");
         return OpenSql(m_db, sql, params);
     }
 

@@ -63,6 +63,14 @@ public:
     // with innum, inmon, outnum, outmon, tnum, tmon over the lines of the in and the back kind,
     // 0 where there are none. Audited and unaudited bills alike. Throws DbError.
     QSqlQuery open(const QString& word, View view, const BillReportFilter& filter) const;
+    // What the detail view's footer shows over all its lines, summed apart so that the lines can
+    // be read as they are shown: their count and the sums of t_number and t_money.
+    struct DetailTotals {
+        qint64 count = 0;
+        double number = 0;
+        double money = 0;
+    };
+    DetailTotals detailTotals(const QString& word, const BillReportFilter& filter) const;
 
     // Order lines of a kind ("采购订单", "销售订单") in the period: adddate … price, tnum, fnum,
     // wnum (tnum − fnum) and state ("未完成" while wnum > 0, else "已完成").
@@ -84,6 +92,7 @@ public:
     QSqlQuery openGoodsCount(const QString& mode, const BillReportFilter& filter) const;
 
 private:
+    QString detailSql(const Kind& kind, const BillReportFilter& filter, QVariantList* params) const;
     QString lineConditions(const BillReportFilter& f, QVariantList* params, bool depotAndSpec, bool dates = true) const;
     // The lines with the head columns the sums need, joined to the goods only when a goods name or
     // model box is filled: the sums read the two covering indexes and nothing else.

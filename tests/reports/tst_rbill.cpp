@@ -289,6 +289,30 @@ private slots:
         QCOMPARE(actual(word, view, filter), expected(word, view, filter));
     }
 
+    // The detail footer's count and sums, worked out apart from the lines, are those of the lines.
+    void detailTotalsAreThoseOfTheLines()
+    {
+        BillReportFilter partner = period();
+        partner.partner = QStringLiteral("O'Brien");
+        for (const BillReportFilter& f : { period(), partner })
+            for (const QString word : { QStringLiteral("采购"), QStringLiteral("销售"), QStringLiteral("部门") }) {
+                QSqlQuery q = TdmRBill(db()).open(word, TdmRBill::View::Detail, f);
+                qint64 count = 0;
+                double number = 0;
+                double money = 0;
+                while (q.next()) {
+                    ++count;
+                    number += q.value(QStringLiteral("t_number")).toDouble();
+                    money += q.value(QStringLiteral("t_money")).toDouble();
+                }
+                const TdmRBill::DetailTotals t = TdmRBill(db()).detailTotals(word, f);
+                QCOMPARE(t.count, count);
+                QCOMPARE(t.number, number);
+                QCOMPARE(qRound64(t.money * 10000), qRound64(money * 10000));
+            }
+        QVERIFY(TdmRBill(db()).detailTotals(QStringLiteral("采购"), period()).count > 0);
+    }
+
     // The figures the recomputation above must give, spelt out.
     void figures()
     {

@@ -218,8 +218,13 @@ void GridWindow::reload(const QVariant& select)
     const QVariant current = currentKey();
     const int oldRow = m_grid->currentRow();
     try {
-        m_grid->setQuery(query());
-        m_count = count();
+        if (const std::optional<DataGrid::FooterTotals> t = totals()) {
+            m_grid->setQuery(query(), *t);
+            m_count = int(t->count);
+        } else {
+            m_grid->setQuery(query());
+            m_count = count();
+        }
     } catch (const DbError& e) {
         m_grid->closeData();
         m_count = 0;
@@ -236,16 +241,18 @@ void GridWindow::reload(const QVariant& select)
     afterReload();
 }
 
-bool GridWindow::selectKey(const QVariant& key, bool)
+bool GridWindow::selectKey(const QVariant& key, bool asked)
 {
     const QString wanted = keyText(key);
     if (wanted.isEmpty() || m_setup.keyField.isEmpty())
         return false;
-    // The grid reads in chunks: read on until the row turns up or the rows end.
+    // The grid reads in chunks: for a row asked for, read on until it turns up or the rows end; the
+    // row merely current before is looked for among the rows read (a new query over years of lines
+    // is not read to its end to find it again).
     for (int r = 0;; ++r) {
         if (r >= m_grid->rowCount()) {
             DataGridModel* model = m_grid->gridModel();
-            if (!model->canFetchMore())
+            if (!asked || !model->canFetchMore())
                 return false;
             model->fetchMore();
             if (r >= m_grid->rowCount())

@@ -2,6 +2,7 @@
 
 #include "app/Sql.h"
 #include "app/ui/AppIcons.h"
+#include "app/ui/DataGrid.h"
 #include "app/ui/GridExport.h"
 
 #include <QDialog>
@@ -9,6 +10,7 @@
 #include <QSize>
 #include <QVariant>
 #include <functional>
+#include <optional>
 
 class DataGrid;
 class FilterBar;
@@ -79,6 +81,9 @@ protected:
     virtual QSqlQuery query() = 0;
     // Default: the rows of the query, all read.
     virtual int count();
+    // A list of many lines gives its count and footer sums from one aggregate query instead: the
+    // grid then reads its rows in chunks, as they are shown. Default: none (rows all read).
+    virtual std::optional<DataGrid::FooterTotals> totals() { return std::nullopt; }
     virtual void rowAction() { }
     // After each reload (a detail grid, sums).
     virtual void afterReload() { }

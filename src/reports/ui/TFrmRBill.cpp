@@ -120,6 +120,19 @@ QSqlQuery TFrmRBill::query()
     return m_dm.open(m_kind.word, view(), filter());
 }
 
+std::optional<DataGrid::FooterTotals> TFrmRBill::totals()
+{
+    // The detail view can hold every line of years; the summaries are one row a member.
+    if (view() != TdmRBill::View::Detail)
+        return std::nullopt;
+    const TdmRBill::DetailTotals t = m_dm.detailTotals(m_kind.word, filter());
+    DataGrid::FooterTotals out;
+    out.count = t.count;
+    out.sums.insert(QStringLiteral("t_number"), t.number);
+    out.sums.insert(QStringLiteral("t_money"), t.money);
+    return out;
+}
+
 void TFrmRBill::BtnSearchClick()
 {
     reload();

@@ -30,6 +30,7 @@ public slots:
 
 protected:
     QSqlQuery query() override;
+    std::optional<DataGrid::FooterTotals> totals() override;
     void rowAction() override { EditBill(); }
 
 private:

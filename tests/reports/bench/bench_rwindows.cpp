@@ -17,10 +17,12 @@
 #include "app/ui/WindowHost.h"
 
 #include <QApplication>
+#include <QDateEdit>
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -95,6 +97,37 @@ void measure(DbKind kind, int bills)
         }
         std::printf("  %-18s %-16s %10.1f %10.1f\n", command, name, times.first(), median(times));
         std::fflush(stdout);
+    }
+    // The bill windows again over every date, as an owner looking back over the years does: the
+    // dates set and 查询 pressed in the open window.
+    const QList<std::pair<const char*, const char*>> everyDate {
+        { "RBillSale", "BtnSearch" },
+        { "ROrderBillSale", "BtnSearch" },
+        { "RCustGoodCount", "btnSearch" },
+    };
+    std::printf("  every date, from 查询 until the rows are shown:\n");
+    for (const auto& [command, search] : everyDate) {
+        if (!RunAction(QString::fromLatin1(command)))
+            qFatal("command %s did not run", command);
+        QApplication::processEvents();
+        QDialog* w = WindowHost::lastOpened();
+        auto* from = w->findChild<QDateEdit*>(QStringLiteral("DateTimePicker1"));
+        auto* button = w->findChild<QPushButton*>(QString::fromLatin1(search));
+        if (!from || !button)
+            qFatal("window of %s has no dates or no %s", command, search);
+        from->setDate(QDate(1990, 1, 1));
+        QList<double> times;
+        for (int run = 0; run < 3; ++run) {
+            QElapsedTimer t;
+            t.start();
+            button->click();
+            QApplication::processEvents();
+            times << t.nsecsElapsed() / 1e6;
+        }
+        std::printf("  %-18s %-16s %10.1f %10.1f\n", command, "", times.first(), median(times));
+        std::fflush(stdout);
+        w->close();
+        QApplication::processEvents();
     }
     if (!prompter.messages.isEmpty())
         std::printf("  messages shown: %s\n", qPrintable(prompter.texts().join(QStringLiteral(" | "))));

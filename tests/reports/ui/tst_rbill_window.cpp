@@ -5,6 +5,7 @@
 #include "app/Money.h"
 #include "app/Session.h"
 #include "app/ui/DataGrid.h"
+#include "app/ui/DataGridModel.h"
 #include "app/ui/FindAction.h"
 #include "app/ui/GridExport.h"
 #include "app/ui/TFrmMain.h"
@@ -160,6 +161,43 @@ private slots:
         child<QPushButton>(w, "BtnSearch")->click();
         QCOMPARE(column(w->grid(), QStringLiteral("name")).size(), 2);
         QCOMPARE(w->windowTitle(), QStringLiteral("x"));
+    }
+
+    // A detail over many lines reads them as they are shown: the count and the footer cover every
+    // line, the grid holds the first chunk, and 查询 does not read to the end to find the row that
+    // was current.
+    void manyLinesInChunks()
+    {
+        Transaction tr(db());
+        for (int i = 0; i < 700; ++i)
+            bill(QStringLiteral("XSM%1").arg(i, 4, 10, QLatin1Char('0')), QStringLiteral("销售出库"), -1,
+                QStringLiteral("客户甲"), QStringLiteral("张三"), 1, QStringLiteral("A1"), 2, 1.5);
+        tr.commit();
+        auto* w = run<TFrmRBill>(QStringLiteral("RBillSale"));
+        QVERIFY(w);
+        const int chunk = DataGridModel::ChunkSize;
+        QVERIFY(w->grid()->rowCount() <= chunk);
+        // The sales lines of the fixture, deliveries and returns, recounted from the tables.
+        const QString lines = QStringLiteral("from tBill b join tBillDetail d on d.billcode = b.billcode where "
+                                             "b.billtype like '销售%' and b.\"sign\" <> 0");
+        const int count = ScalarSql(db(), QStringLiteral("select count(*) ") + lines).toInt();
+        QVERIFY(count > 700);
+        QCOMPARE(w->recordCount(), count);
+        QCOMPARE(child<QLabel>(w, "LabelCount")->text(), QStringLiteral("共有%1条记录").arg(count));
+        const double quantity
+            = ScalarSql(db(), QStringLiteral("select sum(-b.\"sign\" * d.\"number\") ") + lines).toDouble();
+        QCOMPARE(w->grid()->footerText(w->grid()->columnIndex(QStringLiteral("t_number"))).toDouble(), quantity);
+        w->grid()->setCurrentRow(chunk - 1);
+        // Lines that sort before it come meanwhile: the row that was current now stands far down.
+        Transaction more(db());
+        for (int i = 0; i < 700; ++i)
+            bill(QStringLiteral("XSA%1").arg(i, 4, 10, QLatin1Char('0')), QStringLiteral("销售出库"), -1,
+                QStringLiteral("客户甲"), QStringLiteral("张三"), 1, QStringLiteral("A1"), 1, 1.5);
+        more.commit();
+        child<QPushButton>(w, "BtnSearch")->click();
+        QCOMPARE(w->recordCount(), count + 700);
+        QVERIFY(w->grid()->rowCount() < count + 700); // (the view may read a chunk ahead of its last row)
+        QCOMPARE(w->grid()->currentRow(), chunk - 1); // the row at the same place
     }
 
     void partnerBoxMatchesLiterally()
