@@ -92,22 +92,24 @@ Database TdmConnection::open(const ConnectionSettings& s, const QString& connect
             throw DbError(QStringLiteral("无法打开数据库文件 %1：%2").arg(QDir::toNativeSeparators(s.sqliteFile), err));
         }
         QSqlQuery q(h);
-        if (!q.exec(QStringLiteral("PRAGMA journal_mode=WAL")) || !q.exec(QStringLiteral("PRAGMA foreign_keys=OFF"))) {
-            const QString err = q.lastError().text();
+        const auto refuse = [&](const QString& message) {
             q = QSqlQuery();
             h = QSqlDatabase();
             close(connectionName);
-            throw DbError(
-                QStringLiteral("数据库文件 %1 无法使用：%2").arg(QDir::toNativeSeparators(s.sqliteFile), err));
-        }
+            throw DbError(message);
+        };
+        // Whether the file is a database at all, and one of this system, is asked before anything
+        // is set on it: another program's file is left as it was (its journal mode included).
+        if (!q.exec(QStringLiteral("PRAGMA schema_version")))
+            refuse(QStringLiteral("数据库文件 %1 无法使用：%2")
+                       .arg(QDir::toNativeSeparators(s.sqliteFile), q.lastError().text()));
+        if (mustExist && !q.exec(QStringLiteral("select count(*) from tSoftInfo")))
+            refuse(QStringLiteral("%1 不是本系统的数据库：%2")
+                       .arg(QDir::toNativeSeparators(s.sqliteFile), q.lastError().text()));
+        if (!q.exec(QStringLiteral("PRAGMA journal_mode=WAL")) || !q.exec(QStringLiteral("PRAGMA foreign_keys=OFF")))
+            refuse(QStringLiteral("数据库文件 %1 无法使用：%2")
+                       .arg(QDir::toNativeSeparators(s.sqliteFile), q.lastError().text()));
         q.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
-        if (mustExist && !q.exec(QStringLiteral("select count(*) from tSoftInfo"))) {
-            const QString err = q.lastError().text();
-            q = QSqlQuery();
-            h = QSqlDatabase();
-            close(connectionName);
-            throw DbError(QStringLiteral("%1 不是本系统的数据库：%2").arg(QDir::toNativeSeparators(s.sqliteFile), err));
-        }
         return Database(connectionName, DbKind::SQLite);
     }
     if (s.dataType == QLatin1String("PostgreSQL")) {

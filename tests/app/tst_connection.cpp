@@ -6,6 +6,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -88,6 +90,39 @@ private slots:
         TdmConnection conn(dir.path(), QStringLiteral("notours"));
         QVERIFY(!conn.connected());
         QVERIFY(!conn.failureReason().isEmpty());
+    }
+
+    // Another program's SQLite file is refused before anything is set on it: its journal mode (the
+    // file header's read and write versions, 1 for a rollback journal, 2 for WAL) stays as it was.
+    void anotherProgramsFileIsLeftAsItWas()
+    {
+        QTemporaryDir dir;
+        QDir(dir.path()).mkpath("DataBase");
+        const QString file = dir.filePath("DataBase/qozt.db");
+        {
+            QSqlDatabase h = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+            h.setDatabaseName(file);
+            QVERIFY(h.open());
+            QVERIFY(QSqlQuery(h).exec(QStringLiteral("create table t (x integer)")));
+            h.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("other"));
+        QFile c(dir.filePath("Config.ini"));
+        QVERIFY(c.open(QIODevice::WriteOnly));
+        c.write("[Config]\nDataType=SQLite\n");
+        c.close();
+        {
+            TdmConnection conn(dir.path(), QStringLiteral("other"));
+            QVERIFY(!conn.connected());
+            QVERIFY2(
+                conn.failureReason().contains(QStringLiteral("不是本系统的数据库")), qPrintable(conn.failureReason()));
+        }
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray header = f.read(20);
+        QCOMPARE(int(header.at(18)), 1);
+        QCOMPARE(int(header.at(19)), 1);
+        QVERIFY(!QFile::exists(file + QStringLiteral("-wal")));
     }
 
     void connectsThroughConfig()
