@@ -127,6 +127,10 @@ create table tPayDetail (
 );
 create index ix_tpaydetail_billcode on tPayDetail (billcode);
 create index ix_tpaydetail_relationbill on tPayDetail (relationbill);
+-- Partner balances sum what each partner's receipts or payments settled over their whole history:
+-- read in partner order from the heads' index and the lines' amounts from the lines' index alone.
+create index if not exists ix_tpay_partner on tPay (custname, billcode, adddate);
+create index if not exists ix_tpaydetail_sums on tPayDetail (billcode, paymoney, freemoney);
 
 create table tCost (
     billcode text,
