@@ -1,11 +1,8 @@
-#include "ScriptedPrompter.h"
-#include "TestDb.h"
+#include "MainWindowTest.h"
 #include "WindowTest.h"
-#include "app/IniFile.h"
 #include "app/Session.h"
 #include "app/ui/CommandTarget.h"
 #include "app/ui/FindAction.h"
-#include "app/ui/TFrmMain.h"
 #include "app/ui/WindowHost.h"
 #include "masterdata/TdmAccount.h"
 
@@ -14,8 +11,6 @@
 #include <QPointer>
 #include <QtTest>
 #include <memory>
-
-using WindowTest::closeAll;
 
 namespace {
 // The commands whose windows are not built yet. A command leaves this list when it starts to work.
@@ -38,15 +33,8 @@ const QHash<QString, QString> kAuditEditor {
 
 // Every command of the main window, run through the main window offscreen: each one opens a
 // window or does its work (a question, a message, a changed setting), except those not built yet.
-class TestCommands : public QObject {
+class TestCommands : public MainWindowTest {
     Q_OBJECT
-
-    std::unique_ptr<TestDb> m_t;
-    std::unique_ptr<IniFile> m_ini;
-    std::unique_ptr<ScriptedPrompter> m_p;
-    std::unique_ptr<TFrmMain> m_main;
-
-    const Database& db() const { return m_t->db(); }
 
     // The record an Edit or Del command acts on, made current as a list would.
     void prepare(const QString& name)
@@ -104,29 +92,11 @@ class TestCommands : public QObject {
 private slots:
     void initTestCase() { WindowHost::setNonBlocking(true); }
 
-    void init()
-    {
-        m_t = std::make_unique<TestDb>();
-        m_ini = std::make_unique<IniFile>(QDir(m_t->programFolder()).filePath(QStringLiteral("Config.ini")));
-        m_ini->writeInteger(QStringLiteral("Config"), QStringLiteral("ShowCompany"), 0);
-        Session& s = Session::current();
-        s.db = m_t->db();
-        s.config = m_ini.get();
-        s.programFolder = m_t->programFolder();
-        s.userName = QStringLiteral("admin");
-        s.showMoney = true;
-        m_p = std::make_unique<ScriptedPrompter>();
-        m_main = std::make_unique<TFrmMain>();
-    }
+    void init() { openMainWindow(); }
 
     void cleanup()
     {
-        closeAll();
-        m_main.reset();
-        m_p.reset();
-        Session::current() = Session();
-        m_ini.reset();
-        m_t.reset();
+        closeMainWindow(false); // commands are run for what they open, not for what they say
     }
 
     void everyCommand_data()

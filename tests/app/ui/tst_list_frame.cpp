@@ -1,12 +1,9 @@
-#include "ScriptedPrompter.h"
-#include "TestDb.h"
+#include "MainWindowTest.h"
 #include "WindowTest.h"
-#include "app/IniFile.h"
 #include "app/Session.h"
 #include "app/ui/DataGrid.h"
 #include "app/ui/FindAction.h"
 #include "app/ui/GridWindow.h"
-#include "app/ui/TFrmMain.h"
 #include "app/ui/WindowHost.h"
 #include "bills/TdmBillBrowse.h"
 #include "bills/ui/TFrmScanBill.h"
@@ -25,21 +22,13 @@
 #include <functional>
 #include <memory>
 
-using WindowTest::closeAll;
 using WindowTest::runCommand;
 
 // The list windows on the shared frame, as the main window opens them: the standard actions, a
 // reload that keeps the current row, the record count the data module gives, and the rights of
 // the main window's commands on every route to an editor.
-class TestListFrame : public QObject {
+class TestListFrame : public MainWindowTest {
     Q_OBJECT
-
-    std::unique_ptr<TestDb> m_t;
-    std::unique_ptr<IniFile> m_ini;
-    std::unique_ptr<ScriptedPrompter> m_p;
-    std::unique_ptr<TFrmMain> m_main;
-
-    const Database& db() const { return m_t->db(); }
 
     // Three rows in every list the table opens, all dated today.
     void addRows()
@@ -75,30 +64,11 @@ private slots:
 
     void init()
     {
-        m_t = std::make_unique<TestDb>();
-        m_ini = std::make_unique<IniFile>(QDir(m_t->programFolder()).filePath(QStringLiteral("Config.ini")));
-        m_ini->writeInteger(QStringLiteral("Config"), QStringLiteral("ShowCompany"), 0);
-        Session& s = Session::current();
-        s.db = m_t->db();
-        s.config = m_ini.get();
-        s.programFolder = m_t->programFolder();
-        s.userName = QStringLiteral("admin");
-        s.showMoney = true;
-        m_p = std::make_unique<ScriptedPrompter>();
-        m_main = std::make_unique<TFrmMain>();
+        openMainWindow();
         addRows();
     }
 
-    void cleanup()
-    {
-        QVERIFY2(m_p->unexpected.isEmpty(), qPrintable(m_p->unexpected.join(u'\n')));
-        closeAll();
-        m_main.reset();
-        m_p.reset();
-        Session::current() = Session();
-        m_ini.reset();
-        m_t.reset();
-    }
+    void cleanup() { closeMainWindow(); }
 
     void frame_data()
     {

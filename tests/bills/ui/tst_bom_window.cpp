@@ -1,11 +1,8 @@
-#include "ScriptedPrompter.h"
-#include "TestDb.h"
+#include "MainWindowTest.h"
 #include "WindowTest.h"
-#include "app/IniFile.h"
 #include "app/Session.h"
 #include "app/ui/DataGrid.h"
 #include "app/ui/FindAction.h"
-#include "app/ui/TFrmMain.h"
 #include "app/ui/WindowHost.h"
 #include "bills/ui/TFrmAddMaterial.h"
 #include "bills/ui/TFrmAddMaterialConfirm.h"
@@ -28,20 +25,11 @@
 #include <QtTest>
 #include <memory>
 
-using WindowTest::closeAll;
-
 // The bill of materials window through its command, with the material window (candidates found by
 // category and typed text, rows kept until "保存配料单") and the material line dialog (depot and
 // quantity); what the windows store is read back from the database.
-class TestBomWindow : public QObject {
+class TestBomWindow : public MainWindowTest {
     Q_OBJECT
-
-    std::unique_ptr<TestDb> m_t;
-    std::unique_ptr<IniFile> m_ini;
-    std::unique_ptr<ScriptedPrompter> m_p;
-    std::unique_ptr<TFrmMain> m_main;
-
-    const Database& db() const { return m_t->db(); }
 
     TFrmBOM* openBom() { return qobject_cast<TFrmBOM*>(WindowTest::runCommand(QStringLiteral("BOM"))); }
     template <typename T> static T* last() { return qobject_cast<T*>(WindowHost::lastOpened()); }
@@ -86,17 +74,7 @@ private slots:
 
     void init()
     {
-        m_t = std::make_unique<TestDb>();
-        m_ini = std::make_unique<IniFile>(QDir(m_t->programFolder()).filePath(QStringLiteral("Config.ini")));
-        m_ini->writeInteger(QStringLiteral("Config"), QStringLiteral("ShowCompany"), 0);
-        Session& s = Session::current();
-        s.db = m_t->db();
-        s.config = m_ini.get();
-        s.programFolder = m_t->programFolder();
-        s.userName = QStringLiteral("admin");
-        s.showMoney = true;
-        m_p = std::make_unique<ScriptedPrompter>();
-        m_main = std::make_unique<TFrmMain>();
+        openMainWindow();
         ExecSql(db(), QStringLiteral("insert into tType (type, name) values ('depot', '原料仓'), ('depot', '成品仓')"));
         ExecSql(db(), QStringLiteral("update tSoftInfo set defaultmeterialdepot = '原料仓'"));
         ExecSql(db(),
@@ -112,17 +90,7 @@ private slots:
         ExecSql(db(), goods, { "G1", "打气筒", "", "个", "商品", "", "", "dqt" });
     }
 
-    void cleanup()
-    {
-        QVERIFY2(m_p->unexpected.isEmpty(), qPrintable(m_p->unexpected.join(u'\n')));
-        QCOMPARE(m_p->pendingAnswers(), 0);
-        closeAll();
-        m_main.reset();
-        m_p.reset();
-        Session::current() = Session();
-        m_ini.reset();
-        m_t.reset();
-    }
+    void cleanup() { closeMainWindow(); }
 
     // The product list with its search and kinds; the materials follow the product.
     void productsAndTheirMaterials()

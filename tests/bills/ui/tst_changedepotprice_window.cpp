@@ -1,12 +1,9 @@
-#include "ScriptedPrompter.h"
-#include "TestDb.h"
+#include "MainWindowTest.h"
 #include "WindowTest.h"
-#include "app/IniFile.h"
 #include "app/Session.h"
 #include "app/ui/DataGrid.h"
 #include "app/ui/FindAction.h"
 #include "app/ui/Pickers.h"
-#include "app/ui/TFrmMain.h"
 #include "app/ui/WindowHost.h"
 #include "bills/ui/TfrmChangeDepotPrice.h"
 
@@ -18,20 +15,13 @@
 #include <QtTest>
 #include <memory>
 
-using WindowTest::closeAll;
-
 // The cost adjustment window through its command: the picker adds lines with the current cost,
 // a goods twice is refused, the save checks in their order, and a save changes the depot's cost.
-class TestChangeDepotPriceWindow : public QObject {
+class TestChangeDepotPriceWindow : public MainWindowTest {
     Q_OBJECT
 
-    std::unique_ptr<TestDb> m_t;
-    std::unique_ptr<IniFile> m_ini;
-    std::unique_ptr<ScriptedPrompter> m_p;
-    std::unique_ptr<TFrmMain> m_main;
     QStringList m_pick; // what the goods picker hands back
 
-    const Database& db() const { return m_t->db(); }
     TfrmChangeDepotPrice* open()
     {
         QPointer<QDialog> before = WindowHost::lastOpened();
@@ -47,17 +37,7 @@ private slots:
 
     void init()
     {
-        m_t = std::make_unique<TestDb>();
-        m_ini = std::make_unique<IniFile>(QDir(m_t->programFolder()).filePath(QStringLiteral("Config.ini")));
-        m_ini->writeInteger(QStringLiteral("Config"), QStringLiteral("ShowCompany"), 0);
-        Session& s = Session::current();
-        s.db = m_t->db();
-        s.config = m_ini.get();
-        s.programFolder = m_t->programFolder();
-        s.userName = QStringLiteral("admin");
-        s.showMoney = true;
-        m_p = std::make_unique<ScriptedPrompter>();
-        m_main = std::make_unique<TFrmMain>();
+        openMainWindow();
         ExecSql(db(),
             QStringLiteral("insert into tType (type, name) values ('depot', 'A'), ('depot', 'B'), "
                            "('employee', '张三')"));
@@ -73,17 +53,7 @@ private slots:
         };
     }
 
-    void cleanup()
-    {
-        QVERIFY2(m_p->unexpected.isEmpty(), qPrintable(m_p->unexpected.join(u'\n')));
-        QCOMPARE(m_p->pendingAnswers(), 0);
-        closeAll();
-        m_main.reset();
-        m_p.reset();
-        Session::current() = Session();
-        m_ini.reset();
-        m_t.reset();
-    }
+    void cleanup() { closeMainWindow(); }
 
     void adjustThroughTheWindow()
     {

@@ -1,11 +1,8 @@
-#include "ScriptedPrompter.h"
-#include "TestDb.h"
+#include "MainWindowTest.h"
 #include "WindowTest.h"
-#include "app/IniFile.h"
 #include "app/Session.h"
 #include "app/ui/DataGrid.h"
 #include "app/ui/FindAction.h"
-#include "app/ui/TFrmMain.h"
 #include "app/ui/WindowHost.h"
 #include "money/ui/TFrmAddCost.h"
 #include "money/ui/TFrmRCost.h"
@@ -22,28 +19,12 @@
 #include <QtTest>
 #include <memory>
 
-using WindowTest::closeAll;
-
 // The adjustment list and editor: save checks in their order, add, edit and delete from the list,
 // the list's filters.
-class TestCostWindow : public QObject {
+class TestCostWindow : public MainWindowTest {
     Q_OBJECT
 
-    std::unique_ptr<TestDb> m_t;
-    std::unique_ptr<IniFile> m_ini;
-    std::unique_ptr<ScriptedPrompter> m_p;
-    std::unique_ptr<TFrmMain> m_main;
-
-    const Database& db() const { return m_t->db(); }
     int costCount() const { return ScalarSql(db(), QStringLiteral("select count(*) from tCost"), {}, 0).toInt(); }
-    template <typename W> W* run(const QString& name)
-    {
-        QPointer<QDialog> before = WindowHost::lastOpened();
-        if (!RunAction(name))
-            qFatal("command %s did not run", qPrintable(name));
-        QDialog* d = WindowHost::lastOpened();
-        return d == before.data() ? nullptr : qobject_cast<W*>(d);
-    }
     static void fill(TFrmAddCost* e, const QString& partner, const QString& fk, const QString& sk, const QString& user)
     {
         child<QLineEdit>(e, "EditCust")->setText(partner);
@@ -55,32 +36,9 @@ class TestCostWindow : public QObject {
 private slots:
     void initTestCase() { WindowHost::setNonBlocking(true); }
 
-    void init()
-    {
-        m_t = std::make_unique<TestDb>();
-        m_ini = std::make_unique<IniFile>(QDir(m_t->programFolder()).filePath(QStringLiteral("Config.ini")));
-        m_ini->writeInteger(QStringLiteral("Config"), QStringLiteral("ShowCompany"), 0);
-        Session& s = Session::current();
-        s.db = m_t->db();
-        s.config = m_ini.get();
-        s.programFolder = m_t->programFolder();
-        s.userName = QStringLiteral("admin");
-        s.showMoney = true;
-        m_p = std::make_unique<ScriptedPrompter>();
-        m_main = std::make_unique<TFrmMain>();
-    }
+    void init() { openMainWindow(); }
 
-    void cleanup()
-    {
-        QVERIFY2(m_p->unexpected.isEmpty(), qPrintable(m_p->unexpected.join(u'\n')));
-        QCOMPARE(m_p->pendingAnswers(), 0);
-        closeAll();
-        m_main.reset();
-        m_p.reset();
-        Session::current() = Session();
-        m_ini.reset();
-        m_t.reset();
-    }
+    void cleanup() { closeMainWindow(); }
 
     void saveChecks_data()
     {

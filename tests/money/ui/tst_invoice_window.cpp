@@ -1,14 +1,11 @@
-#include "ScriptedPrompter.h"
-#include "TestDb.h"
+#include "MainWindowTest.h"
 #include "WindowTest.h"
-#include "app/IniFile.h"
 #include "app/Session.h"
 #include "app/ui/CommandTarget.h"
 #include "app/ui/DataGrid.h"
 #include "app/ui/FilterBar.h"
 #include "app/ui/FindAction.h"
 #include "app/ui/Pickers.h"
-#include "app/ui/TFrmMain.h"
 #include "app/ui/WindowHost.h"
 #include "money/ui/TFrmAddInvoice.h"
 #include "money/ui/TFrmRCustInvoiceCount.h"
@@ -28,58 +25,19 @@
 #include <QtTest>
 #include <memory>
 
-using WindowTest::closeAll;
-
 // The invoice editor through the main window's commands: the checks in their order, the amount
 // still to invoice on picking a partner, edit keeping the kind, delete with its question.
-class TestInvoiceWindow : public QObject {
+class TestInvoiceWindow : public MainWindowTest {
     Q_OBJECT
 
-    std::unique_ptr<TestDb> m_t;
-    std::unique_ptr<IniFile> m_ini;
-    std::unique_ptr<ScriptedPrompter> m_p;
-    std::unique_ptr<TFrmMain> m_main;
-
-    const Database& db() const { return m_t->db(); }
     int invoiceCount() const { return ScalarSql(db(), QStringLiteral("select count(*) from tInvoice"), {}, 0).toInt(); }
-    template <typename W> W* run(const QString& name)
-    {
-        QPointer<QDialog> before = WindowHost::lastOpened();
-        if (!RunAction(name))
-            qFatal("command %s did not run", qPrintable(name));
-        QDialog* d = WindowHost::lastOpened();
-        return d == before.data() ? nullptr : qobject_cast<W*>(d);
-    }
 
 private slots:
     void initTestCase() { WindowHost::setNonBlocking(true); }
 
-    void init()
-    {
-        m_t = std::make_unique<TestDb>();
-        m_ini = std::make_unique<IniFile>(QDir(m_t->programFolder()).filePath(QStringLiteral("Config.ini")));
-        m_ini->writeInteger(QStringLiteral("Config"), QStringLiteral("ShowCompany"), 0);
-        Session& s = Session::current();
-        s.db = m_t->db();
-        s.config = m_ini.get();
-        s.programFolder = m_t->programFolder();
-        s.userName = QStringLiteral("admin");
-        s.showMoney = true;
-        m_p = std::make_unique<ScriptedPrompter>();
-        m_main = std::make_unique<TFrmMain>();
-    }
+    void init() { openMainWindow(); }
 
-    void cleanup()
-    {
-        QVERIFY2(m_p->unexpected.isEmpty(), qPrintable(m_p->unexpected.join(u'\n')));
-        QCOMPARE(m_p->pendingAnswers(), 0);
-        closeAll();
-        m_main.reset();
-        m_p.reset();
-        Session::current() = Session();
-        m_ini.reset();
-        m_t.reset();
-    }
+    void cleanup() { closeMainWindow(); }
 
     void saveChecks_data()
     {

@@ -1,14 +1,11 @@
-#include "ScriptedPrompter.h"
-#include "TestDb.h"
+#include "MainWindowTest.h"
 #include "WindowTest.h"
-#include "app/IniFile.h"
 #include "app/Session.h"
 #include "app/ui/CommandRegistry.h"
 #include "app/ui/CommandTarget.h"
 #include "app/ui/DataGrid.h"
 #include "app/ui/DataGridModel.h"
 #include "app/ui/FindAction.h"
-#include "app/ui/TFrmMain.h"
 #include "app/ui/TFrmSelectDate.h"
 #include "app/ui/WindowHost.h"
 #include "money/TdmPay.h"
@@ -50,15 +47,8 @@ void closeDialogs()
 
 // The receipt and payment window with its amount dialog, and the receipts-and-payments list that
 // edits and deletes them through the main window's commands.
-class TestPayWindow : public QObject {
+class TestPayWindow : public MainWindowTest {
     Q_OBJECT
-
-    std::unique_ptr<TestDb> m_t;
-    std::unique_ptr<IniFile> m_ini;
-    std::unique_ptr<ScriptedPrompter> m_p;
-    std::unique_ptr<TFrmMain> m_main;
-
-    const Database& db() const { return m_t->db(); }
 
     void addPartner(const QString& code, const QString& name, const char* startS = "0") const
     {
@@ -84,14 +74,6 @@ class TestPayWindow : public QObject {
         return ScalarSql(db(), QStringLiteral("select count(*) from %1").arg(QLatin1String(table)), {}, 0).toInt();
     }
     // Runs a main command and returns the window it opened (nullptr when none).
-    template <typename W> W* run(const QString& name)
-    {
-        QPointer<QDialog> before = WindowHost::lastOpened();
-        if (!RunAction(name))
-            qFatal("command %s did not run", qPrintable(name));
-        QDialog* d = WindowHost::lastOpened();
-        return d == before.data() ? nullptr : qobject_cast<W*>(d);
-    }
     static void fillHeader(TfrmAddPay* w, const QString& partner, const QString& user = QStringLiteral("张三"),
         const QString& cashtype = QStringLiteral("现金"), const QString& account = QStringLiteral("基本户"))
     {
@@ -139,20 +121,7 @@ class TestPayWindow : public QObject {
 private slots:
     void initTestCase() { WindowHost::setNonBlocking(true); }
 
-    void init()
-    {
-        m_t = std::make_unique<TestDb>();
-        m_ini = std::make_unique<IniFile>(QDir(m_t->programFolder()).filePath(QStringLiteral("Config.ini")));
-        m_ini->writeInteger(QStringLiteral("Config"), QStringLiteral("ShowCompany"), 0);
-        Session& s = Session::current();
-        s.db = m_t->db();
-        s.config = m_ini.get();
-        s.programFolder = m_t->programFolder();
-        s.userName = QStringLiteral("admin");
-        s.showMoney = true;
-        m_p = std::make_unique<ScriptedPrompter>();
-        m_main = std::make_unique<TFrmMain>();
-    }
+    void init() { openMainWindow(); }
 
     void cleanup()
     {

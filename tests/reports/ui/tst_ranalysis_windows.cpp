@@ -1,12 +1,9 @@
-#include "ScriptedPrompter.h"
-#include "TestDb.h"
+#include "MainWindowTest.h"
 #include "WindowTest.h"
-#include "app/IniFile.h"
 #include "app/Session.h"
 #include "app/ui/DataGrid.h"
 #include "app/ui/DateRangeMenu.h"
 #include "app/ui/FindAction.h"
-#include "app/ui/TFrmMain.h"
 #include "app/ui/WindowHost.h"
 #include "bills/ui/ReportPainter.h"
 #include "bills/ui/TFrmSelectGoods.h"
@@ -33,8 +30,6 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
-
-using WindowTest::closeAll;
 
 // The production report and the business analysis opened through their commands: views, pages
 // and their own dates, pickers by goods kind, the overview and its links, charts that show the rows
@@ -77,23 +72,9 @@ QStringList column(DataGrid* g, const QString& field)
 }
 } // namespace
 
-class TestRAnalysisWindows : public QObject {
+class TestRAnalysisWindows : public MainWindowTest {
     Q_OBJECT
 
-    std::unique_ptr<TestDb> m_t;
-    std::unique_ptr<IniFile> m_ini;
-    std::unique_ptr<ScriptedPrompter> m_p;
-    std::unique_ptr<TFrmMain> m_main;
-
-    const Database& db() const { return m_t->db(); }
-    template <typename W> W* run(const QString& name)
-    {
-        QPointer<QDialog> before = WindowHost::lastOpened();
-        if (!RunAction(name))
-            qFatal("command %s did not run", qPrintable(name));
-        QDialog* d = WindowHost::lastOpened();
-        return d == before.data() ? nullptr : qobject_cast<W*>(d);
-    }
     static void setDates(QWidget* w, const char* from, const char* to, const QDate& a, const QDate& b)
     {
         child<QDateEdit>(w, from)->setDate(a);
@@ -105,17 +86,7 @@ private slots:
 
     void init()
     {
-        m_t = std::make_unique<TestDb>();
-        m_ini = std::make_unique<IniFile>(QDir(m_t->programFolder()).filePath(QStringLiteral("Config.ini")));
-        m_ini->writeInteger(QStringLiteral("Config"), QStringLiteral("ShowCompany"), 0);
-        Session& s = Session::current();
-        s.db = m_t->db();
-        s.config = m_ini.get();
-        s.programFolder = m_t->programFolder();
-        s.userName = QStringLiteral("admin");
-        s.showMoney = true;
-        m_p = std::make_unique<ScriptedPrompter>();
-        m_main = std::make_unique<TFrmMain>();
+        openMainWindow();
 
         const QList<QVariantList> goods { { "P1", "书桌", "成品" }, { "P2", "椅子", "半成品" },
             { "G9", "杂件", QVariant() }, { "M1", "木板", "原材料" }, { "M2", "螺钉", "原材料" } };
@@ -147,17 +118,7 @@ private slots:
                 m);
     }
 
-    void cleanup()
-    {
-        QVERIFY2(m_p->unexpected.isEmpty(), qPrintable(m_p->unexpected.join(u'\n')));
-        QCOMPARE(m_p->pendingAnswers(), 0);
-        closeAll();
-        m_main.reset();
-        m_p.reset();
-        Session::current() = Session();
-        m_ini.reset();
-        m_t.reset();
-    }
+    void cleanup() { closeMainWindow(); }
 
     // Both pages, both views, each with its layout and its own count.
     void productViews()

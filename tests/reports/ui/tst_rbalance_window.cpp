@@ -1,13 +1,10 @@
-#include "ScriptedPrompter.h"
-#include "TestDb.h"
+#include "MainWindowTest.h"
 #include "WindowTest.h"
 #include "app/ChangeNotifier.h"
-#include "app/IniFile.h"
 #include "app/Money.h"
 #include "app/Session.h"
 #include "app/ui/DataGrid.h"
 #include "app/ui/FindAction.h"
-#include "app/ui/TFrmMain.h"
 #include "app/ui/WindowHost.h"
 #include "money/ui/TfrmAddPay.h"
 #include "reports/ui/TFrmRAccount.h"
@@ -24,30 +21,15 @@
 #include <QtTest>
 #include <memory>
 
-using WindowTest::closeAll;
-
 // The partner balances in both modes and the account report opened through their commands: the
 // query at show and on 查询, the date, partner, category and account filters, the mode's shortcut,
 // the two views of the account report each with its own column layout, and a reload when a
 // receipt is stored.
-class TestRBalanceWindow : public QObject {
+class TestRBalanceWindow : public MainWindowTest {
     Q_OBJECT
 
-    std::unique_ptr<TestDb> m_t;
-    std::unique_ptr<IniFile> m_ini;
-    std::unique_ptr<ScriptedPrompter> m_p;
-    std::unique_ptr<TFrmMain> m_main;
     const QDate m_today = QDate::currentDate();
 
-    const Database& db() const { return m_t->db(); }
-    template <typename W> W* run(const QString& name)
-    {
-        QPointer<QDialog> before = WindowHost::lastOpened();
-        if (!RunAction(name))
-            qFatal("command %s did not run", qPrintable(name));
-        QDialog* d = WindowHost::lastOpened();
-        return d == before.data() ? nullptr : qobject_cast<W*>(d);
-    }
     void addBill(const QString& code, const QString& kind, const QString& partner, const char* amount, int daysAgo)
     {
         ExecSql(db(),
@@ -109,17 +91,7 @@ private slots:
 
     void init()
     {
-        m_t = std::make_unique<TestDb>();
-        m_ini = std::make_unique<IniFile>(QDir(m_t->programFolder()).filePath(QStringLiteral("Config.ini")));
-        m_ini->writeInteger(QStringLiteral("Config"), QStringLiteral("ShowCompany"), 0);
-        Session& s = Session::current();
-        s.db = m_t->db();
-        s.config = m_ini.get();
-        s.programFolder = m_t->programFolder();
-        s.userName = QStringLiteral("admin");
-        s.showMoney = true;
-        m_p = std::make_unique<ScriptedPrompter>();
-        m_main = std::make_unique<TFrmMain>();
+        openMainWindow();
 
         const QList<QVariantList> partners { { "K001", "客户甲", "01", "100", "0" },
             { "K002", "客户乙", "0101", "0", "0" }, { "G001", "供应商丙", "02", "0", "80" } };
@@ -152,17 +124,7 @@ private slots:
         ExecSql(db(), QStringLiteral("insert into tAccount (\"name\", startmoney) values ('现金', 500), ('银行', 0)"));
     }
 
-    void cleanup()
-    {
-        QVERIFY2(m_p->unexpected.isEmpty(), qPrintable(m_p->unexpected.join(u'\n')));
-        QCOMPARE(m_p->pendingAnswers(), 0);
-        closeAll();
-        m_main.reset();
-        m_p.reset();
-        Session::current() = Session();
-        m_ini.reset();
-        m_t.reset();
-    }
+    void cleanup() { closeMainWindow(); }
 
     void receivables()
     {

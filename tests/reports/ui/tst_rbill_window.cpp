@@ -1,14 +1,11 @@
-#include "ScriptedPrompter.h"
-#include "TestDb.h"
+#include "MainWindowTest.h"
 #include "WindowTest.h"
-#include "app/IniFile.h"
 #include "app/Money.h"
 #include "app/Session.h"
 #include "app/ui/DataGrid.h"
 #include "app/ui/DataGridModel.h"
 #include "app/ui/FindAction.h"
 #include "app/ui/GridExport.h"
-#include "app/ui/TFrmMain.h"
 #include "app/ui/WindowHost.h"
 #include "bills/ui/TFrmAddBill.h"
 #include "reports/ui/TFrmRBill.h"
@@ -28,28 +25,12 @@
 #include <QtTest>
 #include <memory>
 
-using WindowTest::closeAll;
-
 // The bill reports opened through their commands: views with their own layouts and captions, the
 // filters read from the boxes, a detail line opening its bill, the order states, the audited-only
 // goods summaries, sorting where the report sorts, and the general export.
-class TestRBillWindow : public QObject {
+class TestRBillWindow : public MainWindowTest {
     Q_OBJECT
 
-    std::unique_ptr<TestDb> m_t;
-    std::unique_ptr<IniFile> m_ini;
-    std::unique_ptr<ScriptedPrompter> m_p;
-    std::unique_ptr<TFrmMain> m_main;
-
-    const Database& db() const { return m_t->db(); }
-    template <typename W> W* run(const QString& name)
-    {
-        QPointer<QDialog> before = WindowHost::lastOpened();
-        if (!RunAction(name))
-            qFatal("command %s did not run", qPrintable(name));
-        QDialog* d = WindowHost::lastOpened();
-        return d == before.data() ? nullptr : qobject_cast<W*>(d);
-    }
     static QStringList column(DataGrid* g, const QString& field)
     {
         g->fetchAll();
@@ -76,17 +57,7 @@ private slots:
 
     void init()
     {
-        m_t = std::make_unique<TestDb>();
-        m_ini = std::make_unique<IniFile>(QDir(m_t->programFolder()).filePath(QStringLiteral("Config.ini")));
-        m_ini->writeInteger(QStringLiteral("Config"), QStringLiteral("ShowCompany"), 0);
-        Session& s = Session::current();
-        s.db = m_t->db();
-        s.config = m_ini.get();
-        s.programFolder = m_t->programFolder();
-        s.userName = QStringLiteral("admin");
-        s.showMoney = true;
-        m_p = std::make_unique<ScriptedPrompter>();
-        m_main = std::make_unique<TFrmMain>();
+        openMainWindow();
         ExecSql(db(),
             QStringLiteral("insert into tGoods (goodscode, goodsname, goodsunit, units) values "
                            "('A1', '螺丝', 'M6', '个'), ('A2', '垫片', '50%宽', '个')"));
@@ -114,17 +85,7 @@ private slots:
             QStringLiteral("A2"), 9, 3, QStringLiteral("XD2"));
     }
 
-    void cleanup()
-    {
-        QVERIFY2(m_p->unexpected.isEmpty(), qPrintable(m_p->unexpected.join(u'\n')));
-        QCOMPARE(m_p->pendingAnswers(), 0);
-        closeAll();
-        m_main.reset();
-        m_p.reset();
-        Session::current() = Session();
-        m_ini.reset();
-        m_t.reset();
-    }
+    void cleanup() { closeMainWindow(); }
 
     void purchaseViews()
     {

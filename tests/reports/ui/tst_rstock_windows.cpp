@@ -1,12 +1,9 @@
-#include "ScriptedPrompter.h"
-#include "TestDb.h"
+#include "MainWindowTest.h"
 #include "WindowTest.h"
-#include "app/IniFile.h"
 #include "app/Money.h"
 #include "app/Session.h"
 #include "app/ui/DataGrid.h"
 #include "app/ui/FindAction.h"
-#include "app/ui/TFrmMain.h"
 #include "app/ui/WindowHost.h"
 #include "bills/ui/TFrmAddBill.h"
 #include "reports/ui/TFrmRDepot.h"
@@ -27,30 +24,15 @@
 #include <QtTest>
 #include <memory>
 
-using WindowTest::closeAll;
-
 // The opening stock, movement summary, stock detail, purchase-sale summary and sales ranking
 // windows opened through their commands: what runs at once and what only on 查询, the filter
 // boxes, the detail opened from the stock list and from the summary with its dates and depot, the
 // bill-kind filter, 显示单据 opening the bill in its editor, and title clicks.
-class TestRStockWindows : public QObject {
+class TestRStockWindows : public MainWindowTest {
     Q_OBJECT
 
-    std::unique_ptr<TestDb> m_t;
-    std::unique_ptr<IniFile> m_ini;
-    std::unique_ptr<ScriptedPrompter> m_p;
-    std::unique_ptr<TFrmMain> m_main;
     QDate m_today;
 
-    const Database& db() const { return m_t->db(); }
-    template <typename W> W* run(const QString& name)
-    {
-        QPointer<QDialog> before = WindowHost::lastOpened();
-        if (!RunAction(name))
-            qFatal("command %s did not run", qPrintable(name));
-        QDialog* d = WindowHost::lastOpened();
-        return d == before.data() ? nullptr : qobject_cast<W*>(d);
-    }
     template <typename W> W* opened() { return qobject_cast<W*>(WindowHost::lastOpened()); }
     static QStringList column(DataGrid* g, const QString& field)
     {
@@ -84,17 +66,7 @@ private slots:
 
     void init()
     {
-        m_t = std::make_unique<TestDb>();
-        m_ini = std::make_unique<IniFile>(QDir(m_t->programFolder()).filePath(QStringLiteral("Config.ini")));
-        m_ini->writeInteger(QStringLiteral("Config"), QStringLiteral("ShowCompany"), 0);
-        Session& s = Session::current();
-        s.db = m_t->db();
-        s.config = m_ini.get();
-        s.programFolder = m_t->programFolder();
-        s.userName = QStringLiteral("admin");
-        s.showMoney = true;
-        m_p = std::make_unique<ScriptedPrompter>();
-        m_main = std::make_unique<TFrmMain>();
+        openMainWindow();
         m_today = QDate::currentDate();
         const QList<QVariantList> goods { { "A1", "O'Brien 螺丝", "0001" }, { "A2", "垫片 50%", "000101" },
             { "A3", "螺母", "0001" } };
@@ -118,17 +90,7 @@ private slots:
         bill("XS2", "销售出库", 0, "主仓", "A2", 5, 1, 0.5);
     }
 
-    void cleanup()
-    {
-        QVERIFY2(m_p->unexpected.isEmpty(), qPrintable(m_p->unexpected.join(u'\n')));
-        QCOMPARE(m_p->pendingAnswers(), 0);
-        closeAll();
-        m_main.reset();
-        m_p.reset();
-        Session::current() = Session();
-        m_ini.reset();
-        m_t.reset();
-    }
+    void cleanup() { closeMainWindow(); }
 
     void openingStockOnSearch()
     {
