@@ -48,12 +48,6 @@ QSqlQuery TdmRAccount::openSummary(const AccountFilter& filter) const
     return OpenSql(m_db, summarySql(filter, &params) + QStringLiteral(" order by \"name\""), params);
 }
 
-int TdmRAccount::summaryCount(const AccountFilter& filter) const
-{
-    QVariantList params;
-    return ListFilter::countOf(m_db, summarySql(filter, &params), params);
-}
-
 QString TdmRAccount::ledgerSql(const AccountFilter& filter, QVariantList* params) const
 {
     const QVariant from = dateParam(filter.from);

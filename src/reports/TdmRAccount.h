@@ -31,7 +31,6 @@ public:
     // inmon and outmon (money in and out from `from` to `to`, both included), endmon = startmon +
     // inmon - outmon.
     QSqlQuery openSummary(const AccountFilter& filter) const;
-    int summaryCount(const AccountFilter& filter) const;
 
     // The ledger: an opening row dated the day before `from` ("期初", remain = the signed sum of
     // everything before `from`), one row per movement from `from` to `to` by date and number with

@@ -55,11 +55,10 @@ TdmRBill::PartnerBox TdmRBill::partnerBox(const QString& word) const
     // reads "领料部门" rather than the back kind's "退料部门". The table keeps no order of its own on
     // a server, so the in kind is asked for first by name.
     const std::optional<Kind> report = kindOf(word);
-    QVariantList params { report ? report->inType : QString(), ListFilter::containsPattern(word) };
     QSqlQuery q = OpenSql(m_db,
         QStringLiteral("select \"name\" from tBillType where \"name\" like ? escape '\\' "
                        "order by case when \"name\" = ? then 0 else 1 end, \"name\" limit 1"),
-        { params.at(1), params.at(0) });
+        { ListFilter::containsPattern(word), report ? report->inType : QString() });
     if (!q.next())
         return box;
     const std::optional<BillKind> kind = TdmBillType(m_db).KindByName(q.value(0).toString());
@@ -124,15 +123,21 @@ QString TdmRBill::detailSql(const Kind& kind, const BillReportFilter& filter, QV
         + lineConditions(filter, params, true);
 }
 
-TdmRBill::DetailTotals TdmRBill::detailTotals(const QString& word, const BillReportFilter& filter) const
+TdmRBill::Kind TdmRBill::reportKind(const QString& word)
 {
     const std::optional<Kind> kind = kindOf(word);
     if (!kind)
         throw DbError(QStringLiteral("没有这种报表：%1").arg(word));
+    return *kind;
+}
+
+TdmRBill::DetailTotals TdmRBill::detailTotals(const QString& word, const BillReportFilter& filter) const
+{
+    const Kind kind = reportKind(word);
     QVariantList params;
     const QString sql
         = QStringLiteral("select count(*), coalesce(sum(x.t_number), 0), %1 from (%2) x")
-              .arg(m_db.round4(QStringLiteral("coalesce(sum(x.t_money), 0)")), detailSql(*kind, filter, &params));
+              .arg(m_db.round4(QStringLiteral("coalesce(sum(x.t_money), 0)")), detailSql(kind, filter, &params));
     QSqlQuery q = OpenSql(m_db, sql, params);
     DetailTotals t;
     if (q.next()) {
@@ -145,12 +150,10 @@ TdmRBill::DetailTotals TdmRBill::detailTotals(const QString& word, const BillRep
 
 QSqlQuery TdmRBill::open(const QString& word, View view, const BillReportFilter& filter) const
 {
-    const std::optional<Kind> kind = kindOf(word);
-    if (!kind)
-        throw DbError(QStringLiteral("没有这种报表：%1").arg(word));
+    const Kind kind = reportKind(word);
     QVariantList params;
     if (view == View::Detail) {
-        const QString sql = detailSql(*kind, filter, &params) + QStringLiteral(" order by v.adddate, v.billcode, v.id");
+        const QString sql = detailSql(kind, filter, &params) + QStringLiteral(" order by v.adddate, v.billcode, v.id");
         return OpenSql(m_db, sql, params);
     }
 
@@ -207,7 +210,7 @@ QSqlQuery TdmRBill::open(const QString& word, View view, const BillReportFilter&
                                  m_db.round4(numberSum(in.arg(QStringLiteral("\"money\"")))),
                                  numberSum(in.arg(QStringLiteral("\"number\""))),
                                  m_db.round4(numberSum(in.arg(QStringLiteral("\"money\"")))), lineSource(filter));
-    QVariantList sumParams { kind->inType, kind->inType, kind->backType, kind->backType, kind->inType, kind->backType };
+    QVariantList sumParams { kind.inType, kind.inType, kind.backType, kind.backType, kind.inType, kind.backType };
     const QString sumSql = sums + lineConditions(filter, &sumParams, true) + QStringLiteral(" group by ") + lineKey;
 
     const QString sql = QStringLiteral("select %1, coalesce(s.innum, 0) as innum, coalesce(s.inmon, 0) as inmon, "

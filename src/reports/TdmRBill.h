@@ -92,6 +92,8 @@ public:
     QSqlQuery openGoodsCount(const QString& mode, const BillReportFilter& filter) const;
 
 private:
+    // The report of the word; throws DbError for another word.
+    static Kind reportKind(const QString& word);
     QString detailSql(const Kind& kind, const BillReportFilter& filter, QVariantList* params) const;
     QString lineConditions(const BillReportFilter& f, QVariantList* params, bool depotAndSpec, bool dates = true) const;
     // The lines with the head columns the sums need, joined to the goods only when a goods name or

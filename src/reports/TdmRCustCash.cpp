@@ -112,9 +112,3 @@ QSqlQuery TdmRCustCash::openBalances(const CustCashFilter& filter) const
     const QString sql = balancesSql(filter, &params) + QStringLiteral(" order by c.custname");
     return OpenSql(m_db, sql, params);
 }
-
-int TdmRCustCash::count(const CustCashFilter& filter) const
-{
-    QVariantList params;
-    return ListFilter::countOf(m_db, balancesSql(filter, &params), params);
-}

@@ -41,7 +41,6 @@ public:
     // qmpay = qcpay + bqpay, wpay = qmmon - qmpay (outstanding at the end). Throws DbError for an
     // unknown mode.
     QSqlQuery openBalances(const CustCashFilter& filter) const;
-    int count(const CustCashFilter& filter) const;
 
 private:
     QString balancesSql(const CustCashFilter& filter, QVariantList* params) const;

@@ -466,7 +466,6 @@ private slots:
         for (auto it = got.cbegin(); it != got.cend(); ++it)
             QCOMPARE(it.value().text() + u' ' + it.key(),
                 expectedBalance(mode, it.key(), from, to).text() + u' ' + it.key());
-        QCOMPARE(TdmRCustCash(db()).count(f), listed.size());
         // The rows come by name.
         QSqlQuery q = TdmRCustCash(db()).openBalances(f);
         QStringList order;
@@ -529,7 +528,6 @@ private slots:
         QStringList expected = expectedSummary(f);
         std::sort(expected.begin(), expected.end());
         QCOMPARE(got, expected);
-        QCOMPARE(TdmRAccount(db()).summaryCount(f), expected.size());
     }
 
     // By hand: 现金 opens with 1000, a receipt of 30 and income of 12.5 before March; 新户 has its

@@ -295,7 +295,7 @@ private slots:
         BillReportFilter partner = period();
         partner.partner = QStringLiteral("O'Brien");
         for (const BillReportFilter& f : { period(), partner })
-            for (const QString word : { QStringLiteral("采购"), QStringLiteral("销售"), QStringLiteral("部门") }) {
+            for (const QString& word : { QStringLiteral("采购"), QStringLiteral("销售"), QStringLiteral("部门") }) {
                 QSqlQuery q = TdmRBill(db()).open(word, TdmRBill::View::Detail, f);
                 qint64 count = 0;
                 double number = 0;
