@@ -49,13 +49,63 @@ create table tBillDetail (
     bignumber real,
     detailnote text,
     inprice real,
-    depotnum real
+    depotnum real,
+    -- The head of the line's bill, copied by the triggers below and never written by the program:
+    -- report sums over years of lines read the line table alone, in kind-then-goods or
+    -- kind-then-partner order, without joining and sorting the heads.
+    btype text,
+    bdate text,
+    bcust text,
+    bdepot text,
+    buser text,
+    bcheck integer,
+    bsign integer
 );
 create index ix_tbilldetail_billcode on tBillDetail (billcode);
 create index ix_tbilldetail_goodscode on tBillDetail (goodscode);
 -- The lines of one goods in one bill (order fulfilment) and, read from the index alone, the
 -- quantities and amounts report sums add up per bill.
 create index if not exists ix_tbilldetail_bill_sums on tBillDetail (billcode, goodscode, "number", "money");
+-- Sums per goods and per partner (and goods) of a kind, read from these indexes alone in the order
+-- they are grouped by. The date stands behind the amounts on purpose: a period is then a condition
+-- checked in the index, never a reason to skip through it goods by goods and sort what it finds.
+create index if not exists ix_tbilldetail_kind_goods
+    on tBillDetail (btype, goodscode, "number", "money", bdate, bcheck, bsign, bdepot, price, inprice);
+create index if not exists ix_tbilldetail_kind_cust
+    on tBillDetail (btype, bcust, goodscode, "number", "money", bdate, bcheck);
+
+-- A line takes its bill's head when it is written or moved to another bill; a head passes its
+-- changes (an edit, an audit) on to its lines.
+create trigger if not exists tr_tbilldetail_head_insert after insert on tBillDetail
+begin
+    update tBillDetail set (btype, bdate, bcust, bdepot, buser, bcheck, bsign) =
+        (select b.billtype, b.adddate, b.custname, b.depotname, b."user", b."check", b."sign"
+         from tBill b where b.billcode = new.billcode)
+    where id = new.id;
+end;
+create trigger if not exists tr_tbilldetail_head_move after update of billcode on tBillDetail
+begin
+    update tBillDetail set (btype, bdate, bcust, bdepot, buser, bcheck, bsign) =
+        (select b.billtype, b.adddate, b.custname, b.depotname, b."user", b."check", b."sign"
+         from tBill b where b.billcode = new.billcode)
+    where id = new.id;
+end;
+create trigger if not exists tr_tbill_lines_insert after insert on tBill
+begin
+    update tBillDetail set btype = new.billtype, bdate = new.adddate, bcust = new.custname,
+        bdepot = new.depotname, buser = new."user", bcheck = new."check", bsign = new."sign"
+    where billcode = new.billcode;
+end;
+create trigger if not exists tr_tbill_lines_update
+after update of billcode, billtype, adddate, custname, depotname, "user", "check", "sign" on tBill
+when new.billcode is not old.billcode or new.billtype is not old.billtype or new.adddate is not old.adddate
+    or new.custname is not old.custname or new.depotname is not old.depotname or new."user" is not old."user"
+    or new."check" is not old."check" or new."sign" is not old."sign"
+begin
+    update tBillDetail set btype = new.billtype, bdate = new.adddate, bcust = new.custname,
+        bdepot = new.depotname, buser = new."user", bcheck = new."check", bsign = new."sign"
+    where billcode = new.billcode;
+end;
 
 create table tProductDetail (
     id integer primary key autoincrement,
@@ -75,6 +125,8 @@ create index ix_tproductdetail_billcode on tProductDetail (billcode);
 create index ix_tproductdetail_goodscode on tProductDetail (goodscode);
 create index ix_tproductdetail_productcode on tProductDetail (productcode);
 create index ix_tproductdetail_depotname on tProductDetail (depotname);
+-- The materials a production bill consumed, summed per goods from the index alone.
+create index if not exists ix_tproductdetail_bill_sums on tProductDetail (billcode, goodscode, "number", price, productcode);
 
 create table tPriceMaster (
     billcode text,

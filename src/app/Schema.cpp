@@ -18,6 +18,19 @@ static void initResources()
 
 namespace Schema {
 
+namespace {
+// A SQLite trigger's body holds statements of its own: the trigger ends at the "end" that closes it.
+bool insideTriggerBody(const QString& statement)
+{
+    const QString flat = statement.simplified();
+    if (!flat.startsWith(QLatin1String("create trigger"), Qt::CaseInsensitive))
+        return false;
+    if (!flat.contains(QLatin1String(" begin "), Qt::CaseInsensitive))
+        return false;
+    return !(flat.endsWith(QLatin1String(" end"), Qt::CaseInsensitive));
+}
+} // namespace
+
 QStringList SplitStatements(const QString& script)
 {
     QStringList out;
@@ -42,7 +55,7 @@ QStringList SplitStatements(const QString& script)
             inSingle = !inSingle;
         else if (!inSingle && !inDollar && c == u'"')
             inDouble = !inDouble;
-        if (c == u';' && !inSingle && !inDouble && !inDollar) {
+        if (c == u';' && !inSingle && !inDouble && !inDollar && !insideTriggerBody(cur)) {
             if (!cur.trimmed().isEmpty())
                 out << cur.trimmed();
             cur.clear();
@@ -228,8 +241,65 @@ int AddMissingSeedRows(const Database& db, const SeededTable& t)
     });
 }
 
+QStringList LineHeadTriggers(DbKind kind)
+{
+    QStringList out;
+    for (const QString& stmt : SplitStatements(SchemaScript(kind))) {
+        const QString flat = stmt.simplified();
+        if (flat.startsWith(QLatin1String("create trigger "), Qt::CaseInsensitive)
+            || flat.startsWith(QLatin1String("create or replace trigger "), Qt::CaseInsensitive)
+            || flat.startsWith(QLatin1String("create or replace function "), Qt::CaseInsensitive))
+            out << stmt;
+    }
+    return out;
+}
+
+namespace {
+bool hasLineHeads(const Database& db)
+{
+    return OpenSql(db, QStringLiteral("select * from tBillDetail where 1 = 0"))
+        .record()
+        .contains(QStringLiteral("btype"));
+}
+
+// An earlier release's lines lack the copy of their bill's head: the columns are added, filled from
+// the heads and kept from then on by the triggers, all in one transaction.
+void addLineHeads(const Database& db)
+{
+    if (hasLineHeads(db))
+        return;
+    struct Column {
+        const char* name;
+        const char* sqlite;
+        const char* postgres;
+    };
+    static const Column columns[] = { { "btype", "text", "varchar(50)" }, { "bdate", "text", "date" },
+        { "bcust", "text", "varchar(100)" }, { "bdepot", "text", "varchar(50)" }, { "buser", "text", "varchar(50)" },
+        { "bcheck", "integer", "smallint" }, { "bsign", "integer", "smallint" } };
+    RetryTransaction(db, [&](Transaction& tr) {
+        // A second workstation opening the same older database waits here and then finds the work done.
+        if (db.isPostgres())
+            execScriptStatement(db, QStringLiteral("lock table tBillDetail in access exclusive mode"));
+        if (hasLineHeads(db))
+            return;
+        for (const Column& c : columns)
+            execScriptStatement(db,
+                QStringLiteral("alter table tBillDetail add column %1 %2")
+                    .arg(QLatin1String(c.name), QLatin1String(db.isPostgres() ? c.postgres : c.sqlite)));
+        execScriptStatement(db,
+            QStringLiteral("update tBillDetail set btype = b.billtype, bdate = b.adddate, bcust = b.custname, "
+                           "bdepot = b.depotname, buser = b.\"user\", bcheck = b.\"check\", bsign = b.\"sign\" "
+                           "from tBill b where b.billcode = tBillDetail.billcode"));
+        for (const QString& stmt : LineHeadTriggers(db.kind()))
+            execScriptStatement(db, stmt);
+        tr.commit();
+    });
+}
+} // namespace
+
 void UpgradeDatabase(const Database& db)
 {
+    addLineHeads(db);
     for (const QString& stmt : AddedIndexes(db.kind())) {
         QSqlQuery q(db.handle());
         // Another workstation creating the same index at this moment is no failure.

@@ -26,10 +26,12 @@ QList<SeededTable> UpgradedTables();
 // The statements "create index if not exists" of the dialect's schema: indexes added since the
 // first release.
 QStringList AddedIndexes(DbKind kind);
+// The dialect schema's triggers (and their functions) that keep each bill line's copy of its head.
+QStringList LineHeadTriggers(DbKind kind);
 // Inserts the seed rows of `table` whose key the database does not hold; rows it holds, changed
 // by a user or not, stay as they are. Returns how many rows were inserted. Throws DbError.
 int AddMissingSeedRows(const Database& db, const SeededTable& table);
-// Brings a database made by an earlier release up to this one: the added indexes and the missing
-// seed rows of UpgradedTables(). Cheap when nothing is missing. Throws DbError.
+// Brings a database made by an earlier release up to this one: the lines' copy of their head, the
+// added indexes and the missing seed rows of UpgradedTables(). Cheap when nothing is missing. Throws DbError.
 void UpgradeDatabase(const Database& db);
 } // namespace Schema

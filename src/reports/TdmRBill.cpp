@@ -105,10 +105,12 @@ QString TdmRBill::lineConditions(const BillReportFilter& f, QVariantList* params
 
 QString TdmRBill::lineSource(const BillReportFilter& f)
 {
+    // The lines with the copy of their bill's head they carry: sums read the line table alone (and
+    // the goods only when a goods name or model box is filled).
     const bool goods = !f.goodsName.trimmed().isEmpty() || !f.goodsUnit.trimmed().isEmpty();
-    return QStringLiteral("(select b.billtype, b.adddate, b.custname, b.depotname, b.\"user\", b.\"check\", "
-                          "d.goodscode, d.\"number\", d.\"money\"%1 from tBill b "
-                          "join tBillDetail d on d.billcode = b.billcode%2) x")
+    return QStringLiteral("(select d.btype as billtype, d.bdate as adddate, d.bcust as custname, "
+                          "d.bdepot as depotname, d.buser as \"user\", d.bcheck as \"check\", "
+                          "d.goodscode, d.\"number\", d.\"money\"%1 from tBillDetail d%2) x")
         .arg(goods ? QStringLiteral(", g.goodsname, g.goodsunit") : QString(),
             goods ? QStringLiteral(" left join tGoods g on g.goodscode = d.goodscode") : QString());
 }
@@ -202,23 +204,26 @@ QSqlQuery TdmRBill::open(const QString& word, View view, const BillReportFilter&
         break;
     }
 
-    // The sums of the in and the back kind in one pass over the lines of the period.
-    const QString in = QStringLiteral("case when billtype = ? then %1 else 0 end");
-    const QString sums = QStringLiteral("select %1 as k, %2 as innum, %3 as inmon, %4 as outnum, %5 as outmon from %6 "
-                                        "where billtype in (?, ?)")
-                             .arg(lineKey, numberSum(in.arg(QStringLiteral("\"number\""))),
-                                 m_db.round4(numberSum(in.arg(QStringLiteral("\"money\"")))),
-                                 numberSum(in.arg(QStringLiteral("\"number\""))),
-                                 m_db.round4(numberSum(in.arg(QStringLiteral("\"money\"")))), lineSource(filter));
-    QVariantList sumParams { kind.inType, kind.inType, kind.backType, kind.backType, kind.inType, kind.backType };
-    const QString sumSql = sums + lineConditions(filter, &sumParams, true) + QStringLiteral(" group by ") + lineKey;
+    // The sums of the in and of the back kind, each read in the order of its key from the lines of
+    // that kind alone, and joined to the list.
+    auto kindSums = [&](const QString& billType, QVariantList* sumParams) {
+        *sumParams << billType;
+        return QStringLiteral("select %1 as k, %2 as n, %3 as m from %4 where billtype = ?")
+                   .arg(lineKey, numberSum(QStringLiteral("\"number\"")),
+                       m_db.round4(numberSum(QStringLiteral("\"money\""))), lineSource(filter))
+            + lineConditions(filter, sumParams, true) + QStringLiteral(" group by ") + lineKey;
+    };
+    QVariantList sumParams;
+    const QString inSums = kindSums(kind.inType, &sumParams);
+    const QString backSums = kindSums(kind.backType, &sumParams);
 
-    const QString sql = QStringLiteral("select %1, coalesce(s.innum, 0) as innum, coalesce(s.inmon, 0) as inmon, "
-                                       "coalesce(s.outnum, 0) as outnum, coalesce(s.outmon, 0) as outmon, "
-                                       "coalesce(s.innum, 0) - coalesce(s.outnum, 0) as tnum, "
-                                       "coalesce(s.inmon, 0) - coalesce(s.outmon, 0) as tmon "
-                                       "from (%2) m left join (%3) s on s.k = m.%4 order by m.%4")
-                            .arg(listColumns, list, sumSql, listKey);
+    const QString sql = QStringLiteral("select %1, coalesce(i.n, 0) as innum, coalesce(i.m, 0) as inmon, "
+                                       "coalesce(o.n, 0) as outnum, coalesce(o.m, 0) as outmon, "
+                                       "coalesce(i.n, 0) - coalesce(o.n, 0) as tnum, "
+                                       "coalesce(i.m, 0) - coalesce(o.m, 0) as tmon "
+                                       "from (%2) m left join (%3) i on i.k = m.%5 left join (%4) o on o.k = m.%5 "
+                                       "order by m.%5")
+                            .arg(listColumns, list, inSums, backSums, listKey);
     params << listParams << sumParams;
     return OpenSql(m_db, sql, params);
 }
@@ -297,19 +302,23 @@ QSqlQuery TdmRBill::openGoodsCount(const QString& mode, const BillReportFilter& 
     if (!m)
         throw DbError(QStringLiteral("没有这种报表：%1").arg(mode));
     const QString group = m->byUser ? QStringLiteral("\"user\"") : QStringLiteral("custname");
-    const QString in = QStringLiteral("case when billtype = ? then %1 else 0 end");
-    const QString qty = numberSum(in.arg(QStringLiteral("\"number\"")));
-    const QString amt = numberSum(in.arg(QStringLiteral("\"money\"")));
+    const QString in = QStringLiteral("case when k = ? then %1 else 0 end");
+    const QString qty = numberSum(in.arg(QStringLiteral("n")));
+    const QString amt = numberSum(in.arg(QStringLiteral("m")));
     // The placeholders in order: xqty, xamt, tqty, tamt, qty (in, back), amt (in, back), the kinds.
     QVariantList params { m->inType, m->inType, m->backType, m->backType, m->inType, m->backType, m->inType,
         m->backType, m->inType, m->backType };
-    // Summed per partner (or operator) and goods from the lines alone; the names joined after.
-    QString sums = QStringLiteral("select %1 as grp, goodscode, %2 as xqty, %3 as xamt, %4 as tqty, %5 as tamt, "
-                                  "%2 - %4 as qty, %6 as amt from %7 where billtype in (?, ?) and \"check\" <> 0")
-                       .arg(group, qty, m_db.round4(amt), qty, m_db.round4(amt),
-                           m_db.round4(amt + QStringLiteral(" - ") + amt), lineSource(filter));
-    sums += lineConditions(filter, &params, false);
-    sums += QStringLiteral(" group by %1, goodscode").arg(group);
+    // Summed per kind, partner (or operator) and goods from the lines alone, in the order of an index
+    // where there is one; the kinds then set side by side and the names joined after.
+    QString perKind = QStringLiteral("select billtype as k, %1 as grp, goodscode, sum(\"number\") as n, "
+                                     "sum(\"money\") as m from %2 where billtype in (?, ?) and \"check\" <> 0")
+                          .arg(group, lineSource(filter));
+    perKind += lineConditions(filter, &params, false);
+    perKind += QStringLiteral(" group by billtype, %1, goodscode").arg(group);
+    const QString sums = QStringLiteral("select grp, goodscode, %1 as xqty, %2 as xamt, %3 as tqty, %4 as tamt, "
+                                        "%1 - %3 as qty, %5 as amt from (%6) i group by grp, goodscode")
+                             .arg(qty, m_db.round4(amt), qty, m_db.round4(amt),
+                                 m_db.round4(amt + QStringLiteral(" - ") + amt), perKind);
     const QString sql = QStringLiteral("select s.grp as %1, s.goodscode, g.goodsname, s.xqty, s.xamt, s.tqty, s.tamt, "
                                        "s.qty, s.amt from (%2) s left join tGoods g on g.goodscode = s.goodscode "
                                        "order by s.grp, s.goodscode")

@@ -54,17 +54,18 @@ QString TdmRCustCash::balancesSql(const CustCashFilter& filter, QVariantList* pa
 
     // Bills: a delivery (a receipt of goods) adds its amount, a return subtracts it.
     {
-        joins
-            += QStringLiteral(" left join (select b.custname, %1 from tBill b "
-                              "join tBillDetail d on d.billcode = b.billcode "
-                              "where b.billtype in (?, ?) and b.adddate <= ?")
-                   .arg(split(QStringLiteral("b.adddate"),
-                       QStringLiteral(
-                           "case when b.billtype = ? then -coalesce(d.\"money\", 0) else coalesce(d.\"money\", 0) end"),
-                       { backKind }));
+        // Summed per kind and partner from the lines' copy of their head (in that order, from an
+        // index), then per partner.
+        joins += QStringLiteral(" left join (select custname, sum(qc) as qc, sum(bq) as bq from ("
+                                "select btype, bcust as custname, %1 from tBillDetail "
+                                "where btype in (?, ?) and bdate <= ?")
+                     .arg(split(QStringLiteral("bdate"),
+                         QStringLiteral(
+                             "case when btype = ? then -coalesce(\"money\", 0) else coalesce(\"money\", 0) end"),
+                         { backKind }));
         *params << inKind << backKind << to;
-        joins += ListFilter::contains(m_db, QStringLiteral("b.custname"), partner, params);
-        joins += QStringLiteral(" group by b.custname) bil on bil.custname = c.custname");
+        joins += ListFilter::contains(m_db, QStringLiteral("bcust"), partner, params);
+        joins += QStringLiteral(" group by btype, bcust) k group by custname) bil on bil.custname = c.custname");
     }
     // Adjustments of the side.
     {

@@ -7,9 +7,9 @@ QSqlQuery TdmRDepot::openStock(const DepotFilter& filter, bool none) const
     // The depot condition applies to the stock rows and to the sales lines alike.
     QVariantList params;
     QString depotWhere = QStringLiteral("1 = 1");
-    QVariantList depotParams;
-    depotWhere += ListFilter::contains(m_db, QStringLiteral("depotname"), filter.depot.trimmed(), &depotParams);
-    params << depotParams << depotParams;
+    depotWhere += ListFilter::contains(m_db, QStringLiteral("depotname"), filter.depot.trimmed(), &params);
+    QString salesWhere = QStringLiteral("btype = '销售出库' and bcheck = 1");
+    salesWhere += ListFilter::contains(m_db, QStringLiteral("bdepot"), filter.depot.trimmed(), &params);
     QString goodsWhere = none ? QStringLiteral("1 = 0") : QStringLiteral("1 = 1");
     goodsWhere += ListFilter::contains(m_db, QStringLiteral("g.goodscode"), filter.goodsCode.trimmed(), &params);
     goodsWhere += ListFilter::contains(m_db, QStringLiteral("g.goodsname"), filter.goodsName.trimmed(), &params);
@@ -19,30 +19,28 @@ QSqlQuery TdmRDepot::openStock(const DepotFilter& filter, bool none) const
         goodsWhere += QStringLiteral(" and g.typecode like ? escape '\\'");
         params << ListFilter::prefixPattern(type);
     }
-    // One pass over the purchase receipts gives each goods' first receipt price: the earliest date,
-    // on that date the highest line. It is grouped (one row a goods already) so that SQLite joins it
-    // by an index rather than scanning it for every goods.
-    const QString sql = QStringLiteral(
-        "select g.goodscode, g.goodsname, g.goodsunit, g.units, g.outprice, d.avgprice, d.depotnum, "
-        "%1 as depotmon, r.price as stockprice, "
-        "coalesce(s.saleqty, 0) as saleqty, coalesce(s.salemon, 0) as salemon "
-        "from (select goodscode, sum(qty) as depotnum, "
-        "case when sum(qty) = 0 then 0 else %2 end as avgprice "
-        "from tDepot where %3 group by goodscode) d "
-        "join tGoods g on g.goodscode = d.goodscode "
-        "left join (select x.goodscode, sum(x.\"number\") as saleqty, %4 as salemon "
-        "from (select b.depotname, l.goodscode, l.\"number\", l.\"money\" from tBill b "
-        "join tBillDetail l on l.billcode = b.billcode "
-        "where b.billtype = '销售出库' and b.\"check\" = 1) x "
-        "where %3 group by x.goodscode) s on s.goodscode = d.goodscode "
-        "left join (select f.goodscode, max(f.price) as price from (select l.goodscode, coalesce(l.price, 0) as price, "
-        "row_number() over (partition by l.goodscode order by b.adddate, l.id desc) as n "
-        "from tBill b join tBillDetail l on l.billcode = b.billcode "
-        "where b.billtype = '采购入库') f where f.n = 1 group by f.goodscode) r on r.goodscode = d.goodscode "
-        "where %5 order by g.goodscode")
-                            .arg(m_db.round4(QStringLiteral("d.avgprice * d.depotnum")),
-                                m_db.round4(QStringLiteral("sum(price * qty) / sum(qty)")), depotWhere,
-                                m_db.round4(QStringLiteral("sum(x.\"money\")")), goodsWhere);
+    // Sales and receipts are read from the lines' copy of their head, in goods order. A goods' first
+    // receipt price: its earliest receipt date, then on that date the highest line.
+    const QString sql
+        = QStringLiteral("select g.goodscode, g.goodsname, g.goodsunit, g.units, g.outprice, d.avgprice, d.depotnum, "
+                         "%1 as depotmon, r.price as stockprice, "
+                         "coalesce(s.saleqty, 0) as saleqty, coalesce(s.salemon, 0) as salemon "
+                         "from (select goodscode, sum(qty) as depotnum, "
+                         "case when sum(qty) = 0 then 0 else %2 end as avgprice "
+                         "from tDepot where %3 group by goodscode) d "
+                         "join tGoods g on g.goodscode = d.goodscode "
+                         "left join (select goodscode, sum(\"number\") as saleqty, %4 as salemon from tBillDetail "
+                         "where %5 group by goodscode) s on s.goodscode = d.goodscode "
+                         "left join (select x.goodscode, coalesce(p.price, 0) as price from ("
+                         "select l.goodscode, max(l.id) as id from tBillDetail l "
+                         "join (select goodscode, min(bdate) as first from tBillDetail where btype = '采购入库' "
+                         "group by goodscode) f on f.goodscode = l.goodscode and f.first = l.bdate "
+                         "where l.btype = '采购入库' group by l.goodscode) x join tBillDetail p on p.id = x.id) r "
+                         "on r.goodscode = d.goodscode "
+                         "where %6 order by g.goodscode")
+              .arg(m_db.round4(QStringLiteral("d.avgprice * d.depotnum")),
+                  m_db.round4(QStringLiteral("sum(price * qty) / sum(qty)")), depotWhere,
+                  m_db.round4(QStringLiteral("sum(\"money\")")), salesWhere, goodsWhere);
     return OpenSql(m_db, sql, params);
 }
 

@@ -47,47 +47,50 @@ QSqlQuery TdmRGoods::openMovement(const GoodsReportFilter& filter) const
     goodsWhere += ListFilter::contains(m_db, QStringLiteral("g.goodscode"), filter.goodsCode.trimmed(), &params);
     goodsWhere += ListFilter::contains(m_db, QStringLiteral("g.goodsname"), filter.goodsName.trimmed(), &params);
 
-    // Only bills from the first day of the period on are read, however long the history: one pass
-    // over their goods lines, one over their consumed materials. The stock at the end of the
-    // period is the stock now less what audits moved after it, at its start that less what they
-    // moved within it. Over all depots a transfer moves nothing, so it is left out of those sums.
-    // "cross join" keeps SQLite on the bills of the period (by date) rather than on every line in
-    // goods order; PostgreSQL plans it as any join.
-    const QString amount = m_db.round4(QStringLiteral("sum(%1)"));
-    auto inPeriod = [](const QString& kind, const QString& value) {
-        return QStringLiteral("case when b.adddate <= ? and b.billtype = '%1' then %2 else 0 end").arg(kind, value);
+    // Only lines from the first day of the period on are read, however long the history: summed per
+    // kind and goods in one pass over the lines' copy of their head (in that order, from an index),
+    // then set side by side per goods. The stock at the end of the period is the stock now less
+    // what audits moved after it, at its start that less what they moved within it. Over all
+    // depots a transfer moves nothing, so it is left out of those sums.
+    const QString signedNumber
+        = QStringLiteral("case when bsign > 0 then \"number\" when bsign < 0 then 0 - \"number\" else 0 end");
+    const QString moved
+        = QStringLiteral("case when bcheck = 1 and btype <> '仓库调拨' and bdate %1 ? then %2 else 0 end");
+    const QString perKind
+        = QStringLiteral("select btype, goodscode, sum(case when bdate <= ? then \"number\" else 0 end) as qty, "
+                         "%1 as amt, sum(%2) as later, sum(%3) as within from tBillDetail "
+                         "where bdate >= ? group by btype, goodscode")
+              .arg(m_db.round4(QStringLiteral("sum(case when bdate <= ? then \"money\" else 0 end)")),
+                  moved.arg(QStringLiteral(">"), signedNumber), moved.arg(QStringLiteral("<="), signedNumber));
+    auto of = [](const QString& kind, const QString& column) {
+        return QStringLiteral("sum(case when btype = '%1' then %2 else 0 end)").arg(kind, column);
     };
-    const QString number = QStringLiteral("d.\"number\"");
-    const QString money = QStringLiteral("d.\"money\"");
-    const QString moved = QStringLiteral("case when b.\"check\" = 1 and b.billtype <> '仓库调拨' and b.adddate %1 ? "
-                                         "then %2 else 0 end");
     const QString lines
-        = QStringLiteral("select d.goodscode, sum(%1) as stockbillqty, sum(%2) as stockbackqty, %3 - %4 as stockamt, "
-                         "sum(%5) as productqty, %6 as productamt, sum(%7) as salebillqty, sum(%8) as salebackqty, "
-                         "%9 - %10 as saleamt, sum(%11) as later, sum(%12) as within "
-                         "from tBill b cross join tBillDetail d where d.billcode = b.billcode "
-                         "and b.adddate >= ? group by d.goodscode")
-              .arg(inPeriod(QStringLiteral("采购入库"), number), inPeriod(QStringLiteral("采购退货"), number),
-                  amount.arg(inPeriod(QStringLiteral("采购入库"), money)),
-                  amount.arg(inPeriod(QStringLiteral("采购退货"), money)), inPeriod(QStringLiteral("生产加工"), number),
-                  amount.arg(inPeriod(QStringLiteral("生产加工"), money)), inPeriod(QStringLiteral("销售出库"), number),
-                  inPeriod(QStringLiteral("销售退货"), number), amount.arg(inPeriod(QStringLiteral("销售出库"), money)),
-                  amount.arg(inPeriod(QStringLiteral("销售退货"), money)),
-                  moved.arg(QStringLiteral(">"), signedQty(QStringLiteral("b."), QStringLiteral("d."))),
-                  moved.arg(QStringLiteral("<="), signedQty(QStringLiteral("b."), QStringLiteral("d."))));
-    // The dates in the order they stand: ten sums of the period, the two of the movements, the
+        = QStringLiteral("select goodscode, %1 as stockbillqty, %2 as stockbackqty, %3 - %4 as stockamt, "
+                         "%5 as productqty, %6 as productamt, %7 as salebillqty, %8 as salebackqty, "
+                         "%9 - %10 as saleamt, sum(later) as later, sum(within) as within "
+                         "from (%11) k group by goodscode")
+              .arg(of(QStringLiteral("采购入库"), QStringLiteral("qty")),
+                  of(QStringLiteral("采购退货"), QStringLiteral("qty")),
+                  of(QStringLiteral("采购入库"), QStringLiteral("amt")),
+                  of(QStringLiteral("采购退货"), QStringLiteral("amt")),
+                  of(QStringLiteral("生产加工"), QStringLiteral("qty")),
+                  of(QStringLiteral("生产加工"), QStringLiteral("amt")),
+                  of(QStringLiteral("销售出库"), QStringLiteral("qty")),
+                  of(QStringLiteral("销售退货"), QStringLiteral("qty")),
+                  of(QStringLiteral("销售出库"), QStringLiteral("amt")),
+                  of(QStringLiteral("销售退货"), QStringLiteral("amt")), perKind);
+    // The dates in the order they stand: the two sums of the period, the two of the movements, the
     // first day.
-    QVariantList all;
-    for (int i = 0; i < 12; ++i)
-        all << to;
-    all << from;
+    QVariantList all { to, to, to, to, from };
     const QString materials = QStringLiteral(
         "select p.goodscode, sum(case when b.adddate <= ? then p.\"number\" else 0 end) as materialqty, "
         "%1 as materialamt, sum(case when b.adddate > ? then p.\"number\" else 0 end) as later "
         "from tBill b join tProductDetail p on p.billcode = b.billcode "
         "where b.billtype = '生产加工' and b.\"check\" = 1 and b.adddate >= ? group by p.goodscode")
-                                  .arg(amount.arg(QStringLiteral("case when b.adddate <= ? then %1 else 0 end")
-                                                      .arg(m_db.round4(QStringLiteral("p.price * p.\"number\"")))));
+                                  .arg(m_db.round4(QStringLiteral("sum(%1)"))
+                                           .arg(QStringLiteral("case when b.adddate <= ? then %1 else 0 end")
+                                                    .arg(m_db.round4(QStringLiteral("p.price * p.\"number\"")))));
     all << to << to << to << from;
     const QString sql
         = QStringLiteral("select g.goodscode, g.goodsname, coalesce(s.depotqty, 0) as depotqty, "

@@ -92,7 +92,9 @@ private slots:
         table("tBill", "id billcode adddate custname depotname maker user memo billtype sign relationbill check");
         table("tBillDetail",
             "id billcode goodscode price number discount money smallnumber bignumber detailnote "
-            "inprice depotnum");
+            "inprice depotnum",
+            // each line's copy of its bill's head, for the reports
+            "btype bdate bcust bdepot buser bcheck bsign");
         table("tProductDetail",
             "id billcode productcode goodscode price number discount detailnote inprice "
             "depotname basenumber depotnum");
@@ -274,6 +276,73 @@ private slots:
 
     // Stock from vCount follows what audit posts: receipts, issues, both sides of a transfer,
     // products and their materials; unaudited bills and orders move nothing.
+    // Every line carries its bill's head, however the two were written: lines after the head or
+    // before it, a head edited or audited, a line moved to another bill, a bill renumbered.
+    void lineHeadsFollowTheirBill()
+    {
+        TestDb t;
+        const Database& db = t.db();
+        auto head = [&](const QString& goods) {
+            QSqlQuery q = OpenSql(db,
+                "select billcode, btype, bdate, bcust, bdepot, buser, bcheck, bsign from tBillDetail "
+                "where goodscode = ?",
+                { goods });
+            if (!q.next())
+                return QStringList { "no line" };
+            QStringList out;
+            for (int i = 0; i < 8; ++i)
+                out << (i == 2 ? q.value(i).toDate().toString(Qt::ISODate) : q.value(i).toString());
+            return out;
+        };
+        auto bill = [&](const QString& code) {
+            QSqlQuery q = OpenSql(db,
+                "select billcode, billtype, adddate, custname, depotname, \"user\", \"check\", \"sign\" from tBill "
+                "where billcode = ?",
+                { code });
+            QStringList out;
+            if (q.next())
+                for (int i = 0; i < 8; ++i)
+                    out << (i == 2 ? q.value(i).toDate().toString(Qt::ISODate) : q.value(i).toString());
+            return out;
+        };
+
+        addBill(db, "XS1", "销售出库", -1, 0, "一号库", "客户甲");
+        addLine(db, "XS1", "G1", 1, 2);
+        QCOMPARE(head("G1"), bill("XS1"));
+
+        // A line written before its head gets it when the head comes.
+        addLine(db, "CG1", "G2", 1, 2);
+        QVERIFY(head("G2").at(1).isEmpty());
+        addBill(db, "CG1", "采购入库", 1, 0, "二号库", "供应商乙");
+        QCOMPARE(head("G2"), bill("CG1"));
+
+        // An edit of the head and an audit reach the lines.
+        ExecSql(db,
+            "update tBill set adddate = ?, custname = '客户丙', depotname = '二号库', \"user\" = '李四' "
+            "where billcode = 'XS1'",
+            { QDate(2024, 5, 6) });
+        ExecSql(db, "update tBill set \"check\" = 1 where billcode = 'XS1'");
+        QCOMPARE(head("G1"), bill("XS1"));
+        QCOMPARE(head("G1").at(6), QStringLiteral("1"));
+
+        // A line moved to another bill takes that bill's head.
+        ExecSql(db, "update tBillDetail set billcode = 'CG1' where goodscode = 'G1'");
+        QCOMPARE(head("G1"), bill("CG1"));
+
+        // A bill renumbered, head first or lines first.
+        ExecSql(db, "update tBill set billcode = 'CG2' where billcode = 'CG1'");
+        ExecSql(db, "update tBillDetail set billcode = 'CG2' where billcode = 'CG1'");
+        QCOMPARE(head("G1"), bill("CG2"));
+        ExecSql(db, "update tBillDetail set billcode = 'CG3' where billcode = 'CG2'");
+        ExecSql(db, "update tBill set billcode = 'CG3' where billcode = 'CG2'");
+        QCOMPARE(head("G1"), bill("CG3"));
+        QCOMPARE(head("G2"), bill("CG3"));
+
+        // An update that changes nothing of the head leaves the lines alone; the memo is not copied.
+        ExecSql(db, "update tBill set \"memo\" = 'x', billtype = billtype where billcode = 'CG3'");
+        QCOMPARE(head("G2"), bill("CG3"));
+    }
+
     void stockFromCountView()
     {
         TestDb t;
