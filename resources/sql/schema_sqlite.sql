@@ -58,7 +58,6 @@ create table tBillDetail (
     bcust text,
     bdepot text,
     buser text,
-    bcheck integer,
     bsign integer
 );
 create index ix_tbilldetail_billcode on tBillDetail (billcode);
@@ -70,40 +69,41 @@ create index if not exists ix_tbilldetail_bill_sums on tBillDetail (billcode, go
 -- they are grouped by. The date stands behind the amounts on purpose: a period is then a condition
 -- checked in the index, never a reason to skip through it goods by goods and sort what it finds.
 create index if not exists ix_tbilldetail_kind_goods
-    on tBillDetail (btype, goodscode, "number", "money", bdate, bcheck, bsign, bdepot, price, inprice);
+    on tBillDetail (btype, goodscode, "number", "money", bdate, bsign, bdepot, price, inprice, billcode);
 create index if not exists ix_tbilldetail_kind_cust
-    on tBillDetail (btype, bcust, goodscode, "number", "money", bdate, bcheck);
+    on tBillDetail (btype, bcust, goodscode, "number", "money", bdate, billcode);
 
--- A line takes its bill's head when it is written or moved to another bill; a head passes its
--- changes (an edit, an audit) on to its lines.
-create trigger if not exists tr_tbilldetail_head_insert after insert on tBillDetail
+-- A line takes its bill's head when it is written without it or moved to another bill; a head
+-- passes its changes on to its lines. The audit flag is not copied (an audit writes the head
+-- alone): sums of audited lines leave out the lines of the few bills not audited, by number.
+create trigger if not exists tr_tbilldetail_head_insert after insert on tBillDetail when new.btype is null
 begin
-    update tBillDetail set (btype, bdate, bcust, bdepot, buser, bcheck, bsign) =
-        (select b.billtype, b.adddate, b.custname, b.depotname, b."user", b."check", b."sign"
+    update tBillDetail set (btype, bdate, bcust, bdepot, buser, bsign) =
+        (select b.billtype, b.adddate, b.custname, b.depotname, b."user", b."sign"
          from tBill b where b.billcode = new.billcode)
     where id = new.id;
 end;
 create trigger if not exists tr_tbilldetail_head_move after update of billcode on tBillDetail
 begin
-    update tBillDetail set (btype, bdate, bcust, bdepot, buser, bcheck, bsign) =
-        (select b.billtype, b.adddate, b.custname, b.depotname, b."user", b."check", b."sign"
+    update tBillDetail set (btype, bdate, bcust, bdepot, buser, bsign) =
+        (select b.billtype, b.adddate, b.custname, b.depotname, b."user", b."sign"
          from tBill b where b.billcode = new.billcode)
     where id = new.id;
 end;
 create trigger if not exists tr_tbill_lines_insert after insert on tBill
 begin
     update tBillDetail set btype = new.billtype, bdate = new.adddate, bcust = new.custname,
-        bdepot = new.depotname, buser = new."user", bcheck = new."check", bsign = new."sign"
+        bdepot = new.depotname, buser = new."user", bsign = new."sign"
     where billcode = new.billcode;
 end;
 create trigger if not exists tr_tbill_lines_update
-after update of billcode, billtype, adddate, custname, depotname, "user", "check", "sign" on tBill
+after update of billcode, billtype, adddate, custname, depotname, "user", "sign" on tBill
 when new.billcode is not old.billcode or new.billtype is not old.billtype or new.adddate is not old.adddate
     or new.custname is not old.custname or new.depotname is not old.depotname or new."user" is not old."user"
-    or new."check" is not old."check" or new."sign" is not old."sign"
+    or new."sign" is not old."sign"
 begin
     update tBillDetail set btype = new.billtype, bdate = new.adddate, bcust = new.custname,
-        bdepot = new.depotname, buser = new."user", bcheck = new."check", bsign = new."sign"
+        bdepot = new.depotname, buser = new."user", bsign = new."sign"
     where billcode = new.billcode;
 end;
 

@@ -275,7 +275,7 @@ void addLineHeads(const Database& db)
     };
     static const Column columns[] = { { "btype", "text", "varchar(50)" }, { "bdate", "text", "date" },
         { "bcust", "text", "varchar(100)" }, { "bdepot", "text", "varchar(50)" }, { "buser", "text", "varchar(50)" },
-        { "bcheck", "integer", "smallint" }, { "bsign", "integer", "smallint" } };
+        { "bsign", "integer", "smallint" } };
     RetryTransaction(db, [&](Transaction& tr) {
         // A second workstation opening the same older database waits here and then finds the work done.
         if (db.isPostgres())
@@ -288,7 +288,7 @@ void addLineHeads(const Database& db)
                     .arg(QLatin1String(c.name), QLatin1String(db.isPostgres() ? c.postgres : c.sqlite)));
         execScriptStatement(db,
             QStringLiteral("update tBillDetail set btype = b.billtype, bdate = b.adddate, bcust = b.custname, "
-                           "bdepot = b.depotname, buser = b.\"user\", bcheck = b.\"check\", bsign = b.\"sign\" "
+                           "bdepot = b.depotname, buser = b.\"user\", bsign = b.\"sign\" "
                            "from tBill b where b.billcode = tBillDetail.billcode"));
         for (const QString& stmt : LineHeadTriggers(db.kind()))
             execScriptStatement(db, stmt);

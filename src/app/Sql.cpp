@@ -546,7 +546,7 @@ QList<QVariantList> InsertRows(const Database& db, const QString& table, const Q
 }
 
 void UpdateRows(const Database& db, const QString& table, const QStringList& keyColumns, const QStringList& setColumns,
-    const QStringList& pgTypes, const QList<QVariantList>& rows)
+    const QStringList& pgTypes, const QList<QVariantList>& rows, bool onlyChanged)
 {
     if (rows.isEmpty())
         return;
@@ -559,6 +559,12 @@ void UpdateRows(const Database& db, const QString& table, const QStringList& key
             sets << QStringLiteral("%1 = u.c%2").arg(setColumns[i]).arg(keys + i + 1);
         for (int i = 0; i < keys; ++i)
             where << QStringLiteral("t.%1 = u.c%2").arg(keyColumns[i]).arg(i + 1);
+        if (onlyChanged) {
+            QStringList changed;
+            for (int i = 0; i < setColumns.size(); ++i)
+                changed << QStringLiteral("t.%1 is distinct from u.c%2").arg(setColumns[i]).arg(keys + i + 1);
+            where << u'(' + changed.join(QStringLiteral(" or ")) + u')';
+        }
         ExecSql(db,
             QStringLiteral("update %1 t set %2 from %3 where %4")
                 .arg(table, sets.join(QStringLiteral(", ")), from, where.join(QStringLiteral(" and "))),
@@ -570,10 +576,19 @@ void UpdateRows(const Database& db, const QString& table, const QStringList& key
         sets << c + QStringLiteral(" = ?");
     for (const QString& c : keyColumns)
         where << c + QStringLiteral(" = ?");
+    QStringList changed;
+    if (onlyChanged)
+        for (const QString& c : setColumns)
+            changed << c + QStringLiteral(" is not ?");
+    if (!changed.isEmpty())
+        where << u'(' + changed.join(QStringLiteral(" or ")) + u')';
     const QString sql = QStringLiteral("update %1 set %2 where %3")
                             .arg(table, sets.join(QStringLiteral(", ")), where.join(QStringLiteral(" and ")));
-    // Set values first, then the key, as the statement names them.
-    auto params = [keys](const QVariantList& r) { return r.mid(keys) + r.mid(0, keys); };
+    // Set values first, then the key, then (when only changed rows are written) the set values
+    // again, as the statement names them.
+    auto params = [keys, onlyChanged](const QVariantList& r) {
+        return r.mid(keys) + r.mid(0, keys) + (onlyChanged ? r.mid(keys) : QVariantList());
+    };
     if (sqlite3* h = SqliteStatement::connection(db)) {
         SqliteStatement update(h, sql);
         for (const QVariantList& r : rows)

@@ -159,6 +159,7 @@ QList<QVariantList> InsertRows(const Database& db, const QString& table, const Q
     const QStringList& pgTypes, const QList<QVariantList>& rows, const QString& suffix = QString(),
     const QStringList& returning = {});
 // Updates rows of a table by key: each row holds the key columns' values, then the set columns'.
-// PostgreSQL one statement over arrays, SQLite one prepared statement run a row.
+// PostgreSQL one statement over arrays, SQLite one prepared statement run a row. `onlyChanged`
+// leaves alone the rows that already hold the values (no write, no index entry moved).
 void UpdateRows(const Database& db, const QString& table, const QStringList& keyColumns, const QStringList& setColumns,
-    const QStringList& pgTypes, const QList<QVariantList>& rows);
+    const QStringList& pgTypes, const QList<QVariantList>& rows, bool onlyChanged = false);

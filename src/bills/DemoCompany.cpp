@@ -541,8 +541,13 @@ bool Generator::makeBill(const QDate& day, const KindShare& kind)
         return false;
     }
     m_result.lines += lines;
-    m_billRows << Row { code, day, cust, depot, kMaker, employee(), chance(0.1) ? QStringLiteral("加急") : QString(),
-        name, kind.sign, QString(), 0 };
+    const QString user = employee();
+    m_billRows << Row { code, day, cust, depot, kMaker, user, chance(0.1) ? QStringLiteral("加急") : QString(), name,
+        kind.sign, QString(), 0 };
+    // The lines carry their head as they are written (a line written without it would take it from
+    // the head row by row).
+    for (qsizetype i = m_lineRows.size() - lines; i < m_lineRows.size(); ++i)
+        m_lineRows[i] << name << day << cust << depot << user << kind.sign;
     m_pendingBills << code;
     ++m_result.bills;
 
@@ -636,8 +641,11 @@ void Generator::flush()
         { QStringLiteral("billcode"), QStringLiteral("goodscode"), QStringLiteral("price"),
             QStringLiteral("\"number\""), QStringLiteral("discount"), QStringLiteral("\"money\""),
             QStringLiteral("smallnumber"), QStringLiteral("bignumber"), QStringLiteral("detailnote"),
-            QStringLiteral("inprice"), QStringLiteral("depotnum") },
-        { text, text, numeric, real, real, numeric, real, real, text, numeric, real }, m_lineRows);
+            QStringLiteral("inprice"), QStringLiteral("depotnum"), QStringLiteral("btype"), QStringLiteral("bdate"),
+            QStringLiteral("bcust"), QStringLiteral("bdepot"), QStringLiteral("buser"), QStringLiteral("bsign") },
+        { text, text, numeric, real, real, numeric, real, real, text, numeric, real, text, date, text, text, text,
+            QStringLiteral("int") },
+        m_lineRows);
     InsertRows(m_db, QStringLiteral("tProductDetail"),
         { QStringLiteral("billcode"), QStringLiteral("productcode"), QStringLiteral("goodscode"),
             QStringLiteral("price"), QStringLiteral("\"number\""), QStringLiteral("discount"),

@@ -441,7 +441,7 @@ TdmInOut::Result TdmInOut::post(Transaction& tr, const QString& billcode, bool a
                 posting.post(row(l, receiving, -dir * sign));
     }
     UpdateRows(m_db, QStringLiteral("tBillDetail"), { QStringLiteral("id") }, { QStringLiteral("inprice") },
-        { QStringLiteral("int8"), QStringLiteral("numeric") }, costs);
+        { QStringLiteral("int8"), QStringLiteral("numeric") }, costs, true);
     posting.flush();
     tr.commit();
     result.done = true;
@@ -649,7 +649,7 @@ bool TdmInOut::auditChunk(const QStringList& codes, BatchResult& result) const
             ExecSql(m_db, QStringLiteral("update tBill set \"check\" = 0 where ") + where, params);
         }
         UpdateRows(m_db, QStringLiteral("tBillDetail"), { QStringLiteral("id") }, { QStringLiteral("inprice") },
-            { QStringLiteral("int8"), QStringLiteral("numeric") }, costs);
+            { QStringLiteral("int8"), QStringLiteral("numeric") }, costs, true);
         posting.flush();
         sp.commit();
     } catch (const DbConflict&) {

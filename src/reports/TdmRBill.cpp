@@ -2,6 +2,7 @@
 
 #include "app/ListFilter.h"
 #include "bills/TdmBillType.h"
+#include "reports/ReportLines.h"
 
 namespace {
 const QString kDone = QStringLiteral("已完成");
@@ -109,7 +110,7 @@ QString TdmRBill::lineSource(const BillReportFilter& f)
     // the goods only when a goods name or model box is filled).
     const bool goods = !f.goodsName.trimmed().isEmpty() || !f.goodsUnit.trimmed().isEmpty();
     return QStringLiteral("(select d.btype as billtype, d.bdate as adddate, d.bcust as custname, "
-                          "d.bdepot as depotname, d.buser as \"user\", d.bcheck as \"check\", "
+                          "d.bdepot as depotname, d.buser as \"user\", d.billcode, "
                           "d.goodscode, d.\"number\", d.\"money\"%1 from tBillDetail d%2) x")
         .arg(goods ? QStringLiteral(", g.goodsname, g.goodsunit") : QString(),
             goods ? QStringLiteral(" left join tGoods g on g.goodscode = d.goodscode") : QString());
@@ -311,8 +312,8 @@ QSqlQuery TdmRBill::openGoodsCount(const QString& mode, const BillReportFilter& 
     // Summed per kind, partner (or operator) and goods from the lines alone, in the order of an index
     // where there is one; the kinds then set side by side and the names joined after.
     QString perKind = QStringLiteral("select billtype as k, %1 as grp, goodscode, sum(\"number\") as n, "
-                                     "sum(\"money\") as m from %2 where billtype in (?, ?) and \"check\" <> 0")
-                          .arg(group, lineSource(filter));
+                                     "sum(\"money\") as m from %2 where billtype in (?, ?) and %3")
+                          .arg(group, lineSource(filter), ReportLines::audited());
     perKind += lineConditions(filter, &params, false);
     perKind += QStringLiteral(" group by billtype, %1, goodscode").arg(group);
     const QString sums = QStringLiteral("select grp, goodscode, %1 as xqty, %2 as xamt, %3 as tqty, %4 as tamt, "

@@ -1,6 +1,7 @@
 #include "reports/TdmRDepot.h"
 
 #include "app/ListFilter.h"
+#include "reports/ReportLines.h"
 
 QSqlQuery TdmRDepot::openStock(const DepotFilter& filter, bool none) const
 {
@@ -8,7 +9,7 @@ QSqlQuery TdmRDepot::openStock(const DepotFilter& filter, bool none) const
     QVariantList params;
     QString depotWhere = QStringLiteral("1 = 1");
     depotWhere += ListFilter::contains(m_db, QStringLiteral("depotname"), filter.depot.trimmed(), &params);
-    QString salesWhere = QStringLiteral("btype = '销售出库' and bcheck = 1");
+    QString salesWhere = QStringLiteral("btype = '销售出库' and ") + ReportLines::audited();
     salesWhere += ListFilter::contains(m_db, QStringLiteral("bdepot"), filter.depot.trimmed(), &params);
     QString goodsWhere = none ? QStringLiteral("1 = 0") : QStringLiteral("1 = 1");
     goodsWhere += ListFilter::contains(m_db, QStringLiteral("g.goodscode"), filter.goodsCode.trimmed(), &params);

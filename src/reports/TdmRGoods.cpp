@@ -1,6 +1,7 @@
 #include "reports/TdmRGoods.h"
 
 #include "app/ListFilter.h"
+#include "reports/ReportLines.h"
 
 namespace {
 // A period without a first or last day reaches back to the first bill or on to the last.
@@ -54,14 +55,14 @@ QSqlQuery TdmRGoods::openMovement(const GoodsReportFilter& filter) const
     // depots a transfer moves nothing, so it is left out of those sums.
     const QString signedNumber
         = QStringLiteral("case when bsign > 0 then \"number\" when bsign < 0 then 0 - \"number\" else 0 end");
-    const QString moved
-        = QStringLiteral("case when bcheck = 1 and btype <> '仓库调拨' and bdate %1 ? then %2 else 0 end");
+    const QString moved = QStringLiteral("case when btype <> '仓库调拨' and bdate %1 ? and %3 then %2 else 0 end");
     const QString perKind
         = QStringLiteral("select btype, goodscode, sum(case when bdate <= ? then \"number\" else 0 end) as qty, "
                          "%1 as amt, sum(%2) as later, sum(%3) as within from tBillDetail "
                          "where bdate >= ? group by btype, goodscode")
               .arg(m_db.round4(QStringLiteral("sum(case when bdate <= ? then \"money\" else 0 end)")),
-                  moved.arg(QStringLiteral(">"), signedNumber), moved.arg(QStringLiteral("<="), signedNumber));
+                  moved.arg(QStringLiteral(">"), signedNumber, ReportLines::audited()),
+                  moved.arg(QStringLiteral("<="), signedNumber, ReportLines::audited()));
     auto of = [](const QString& kind, const QString& column) {
         return QStringLiteral("sum(case when btype = '%1' then %2 else 0 end)").arg(kind, column);
     };

@@ -94,7 +94,7 @@ private slots:
             "id billcode goodscode price number discount money smallnumber bignumber detailnote "
             "inprice depotnum",
             // each line's copy of its bill's head, for the reports
-            "btype bdate bcust bdepot buser bcheck bsign");
+            "btype bdate bcust bdepot buser bsign");
         table("tProductDetail",
             "id billcode productcode goodscode price number discount detailnote inprice "
             "depotname basenumber depotnum");
@@ -284,24 +284,24 @@ private slots:
         const Database& db = t.db();
         auto head = [&](const QString& goods) {
             QSqlQuery q = OpenSql(db,
-                "select billcode, btype, bdate, bcust, bdepot, buser, bcheck, bsign from tBillDetail "
+                "select billcode, btype, bdate, bcust, bdepot, buser, bsign from tBillDetail "
                 "where goodscode = ?",
                 { goods });
             if (!q.next())
                 return QStringList { "no line" };
             QStringList out;
-            for (int i = 0; i < 8; ++i)
+            for (int i = 0; i < 7; ++i)
                 out << (i == 2 ? q.value(i).toDate().toString(Qt::ISODate) : q.value(i).toString());
             return out;
         };
         auto bill = [&](const QString& code) {
             QSqlQuery q = OpenSql(db,
-                "select billcode, billtype, adddate, custname, depotname, \"user\", \"check\", \"sign\" from tBill "
+                "select billcode, billtype, adddate, custname, depotname, \"user\", \"sign\" from tBill "
                 "where billcode = ?",
                 { code });
             QStringList out;
             if (q.next())
-                for (int i = 0; i < 8; ++i)
+                for (int i = 0; i < 7; ++i)
                     out << (i == 2 ? q.value(i).toDate().toString(Qt::ISODate) : q.value(i).toString());
             return out;
         };
@@ -316,14 +316,20 @@ private slots:
         addBill(db, "CG1", "采购入库", 1, 0, "二号库", "供应商乙");
         QCOMPARE(head("G2"), bill("CG1"));
 
-        // An edit of the head and an audit reach the lines.
+        // An edit of the head reaches the lines.
         ExecSql(db,
             "update tBill set adddate = ?, custname = '客户丙', depotname = '二号库', \"user\" = '李四' "
             "where billcode = 'XS1'",
             { QDate(2024, 5, 6) });
-        ExecSql(db, "update tBill set \"check\" = 1 where billcode = 'XS1'");
         QCOMPARE(head("G1"), bill("XS1"));
-        QCOMPARE(head("G1").at(6), QStringLiteral("1"));
+        QCOMPARE(head("G1").at(4), QStringLiteral("二号库"));
+
+        // A line written with its head (as a bulk writer does) keeps what it was given.
+        ExecSql(db,
+            "insert into tBillDetail (billcode, goodscode, btype, bdate, bcust, bdepot, buser, bsign) "
+            "values ('XS1', 'G3', '销售出库', ?, '客户丙', '二号库', '李四', -1)",
+            { QDate(2024, 5, 6) });
+        QCOMPARE(head("G3"), bill("XS1"));
 
         // A line moved to another bill takes that bill's head.
         ExecSql(db, "update tBillDetail set billcode = 'CG1' where goodscode = 'G1'");

@@ -70,6 +70,30 @@ private slots:
         }
         QCOMPARE(n, int(rows.size()));
     }
+
+    // Only the rows whose values differ are written; each row still gets its own value, a missing
+    // one included.
+    void onlyChangedRows()
+    {
+        Transaction tr(db());
+        const QList<QVariantList> ids
+            = InsertRows(db(), QStringLiteral("tBillDetail"), { QStringLiteral("billcode"), QStringLiteral("inprice") },
+                { QStringLiteral("text"), QStringLiteral("numeric") },
+                { { QStringLiteral("U1"), 5.0 }, { QStringLiteral("U1"), QVariant() }, { QStringLiteral("U1"), 3.0 },
+                    { QStringLiteral("U1"), 4.0 } },
+                QString(), { QStringLiteral("id") });
+        QCOMPARE(ids.size(), 4);
+        UpdateRows(db(), QStringLiteral("tBillDetail"), { QStringLiteral("id") }, { QStringLiteral("inprice") },
+            { QStringLiteral("int8"), QStringLiteral("numeric") },
+            { { ids[0][0], 5.0 }, { ids[1][0], 7.0 }, { ids[2][0], QVariant() }, { ids[3][0], 4.5 } }, true);
+        QSqlQuery q
+            = OpenSql(db(), QStringLiteral("select inprice from tBillDetail where billcode = 'U1' order by id"));
+        QList<QVariant> got;
+        while (q.next())
+            got << (q.value(0).isNull() ? QVariant() : QVariant(q.value(0).toDouble()));
+        QCOMPARE(got, (QList<QVariant> { 5.0, 7.0, QVariant(), 4.5 }));
+        tr.commit();
+    }
 };
 
 QTEST_GUILESS_MAIN(TestSqlRows)

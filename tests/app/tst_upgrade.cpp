@@ -56,30 +56,29 @@ class TestUpgrade : public QObject {
             QStringLiteral("insert into tBillDetail (billcode, goodscode, \"number\", \"money\") "
                            "values ('XS1', 'G1', 2, 10)"));
         if (db.isPostgres()) {
-            ExecSql(db, QStringLiteral("drop trigger tr_tbilldetail_head on tBillDetail"));
+            ExecSql(db, QStringLiteral("drop trigger tr_tbilldetail_head_insert on tBillDetail"));
+            ExecSql(db, QStringLiteral("drop trigger tr_tbilldetail_head_move on tBillDetail"));
             ExecSql(db, QStringLiteral("drop trigger tr_tbill_lines on tBill"));
         } else {
             for (const char* name : { "tr_tbilldetail_head_insert", "tr_tbilldetail_head_move", "tr_tbill_lines_insert",
                      "tr_tbill_lines_update" })
                 ExecSql(db, QStringLiteral("drop trigger %1").arg(QLatin1String(name)));
         }
-        for (const char* column : { "btype", "bdate", "bcust", "bdepot", "buser", "bcheck", "bsign" })
+        for (const char* column : { "btype", "bdate", "bcust", "bdepot", "buser", "bsign" })
             ExecSql(db, QStringLiteral("alter table tBillDetail drop column %1").arg(QLatin1String(column)));
     }
 
-    static void checkLineHead(const Database& db, int audited)
+    static void checkLineHead(const Database& db, const QString& partner)
     {
         QSqlQuery q = OpenSql(db,
-            QStringLiteral("select btype, bdate, bcust, bdepot, buser, bcheck, bsign from tBillDetail "
-                           "where billcode = 'XS1'"));
+            QStringLiteral("select btype, bdate, bcust, bdepot, buser, bsign from tBillDetail where billcode = 'XS1'"));
         QVERIFY(q.next());
         QCOMPARE(q.value(0).toString(), QStringLiteral("销售出库"));
         QCOMPARE(q.value(1).toDate(), QDate(2024, 3, 1));
-        QCOMPARE(q.value(2).toString(), QStringLiteral("甲"));
+        QCOMPARE(q.value(2).toString(), partner);
         QCOMPARE(q.value(3).toString(), QStringLiteral("总仓"));
         QCOMPARE(q.value(4).toString(), QStringLiteral("张三"));
-        QCOMPARE(q.value(5).toInt(), audited);
-        QCOMPARE(q.value(6).toInt(), -1);
+        QCOMPARE(q.value(5).toInt(), -1);
         QVERIFY(!q.next());
     }
 
@@ -102,10 +101,10 @@ class TestUpgrade : public QObject {
         QVERIFY(hasIndex(db, QStringLiteral("ix_tbilldetail_bill_sums")));
         QVERIFY(hasIndex(db, QStringLiteral("ix_tbilldetail_kind_goods")));
         // The older lines got their head, and the triggers keep it from now on.
-        checkLineHead(db, 1);
-        ExecSql(db, QStringLiteral("update tBill set \"check\" = 0 where billcode = 'XS1'"));
-        checkLineHead(db, 0);
-        ExecSql(db, QStringLiteral("update tBill set \"check\" = 1 where billcode = 'XS1'"));
+        checkLineHead(db, QStringLiteral("甲"));
+        ExecSql(db, QStringLiteral("update tBill set custname = '乙' where billcode = 'XS1'"));
+        checkLineHead(db, QStringLiteral("乙"));
+        ExecSql(db, QStringLiteral("update tBill set custname = '甲' where billcode = 'XS1'"));
     }
 
 private slots:

@@ -146,6 +146,12 @@ private slots:
                                       "(select 1 from tCustom c where c.custname = b.custname) and not exists "
                                       "(select 1 from tType t where t.\"name\" = b.custname)")),
             0);
+        // The lines were written with their bill's head, exactly as the head has it.
+        QCOMPARE(count(QStringLiteral("select count(*) from tBillDetail d left join tBill b on b.billcode = d.billcode "
+                                      "where b.billcode is null or d.btype <> b.billtype or d.bdate <> b.adddate "
+                                      "or coalesce(d.bcust, '') <> coalesce(b.custname, '') "
+                                      "or d.bdepot <> b.depotname or d.buser <> b.\"user\" or d.bsign <> b.\"sign\"")),
+            0);
         // No receipt or payment settles more than its bill.
         QCOMPARE(count(QStringLiteral("select count(*) from vAllPayBill where openmoney * payflag < 0")), 0);
         // Issues never take more than the bills before them brought in.
