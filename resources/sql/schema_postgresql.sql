@@ -64,13 +64,12 @@ create index ix_tbilldetail_goodscode on tBillDetail (goodscode);
 -- The lines of one goods in one bill (order fulfilment) and, read from the index alone, the
 -- quantities and amounts report sums add up per bill.
 create index if not exists ix_tbilldetail_bill_sums on tBillDetail (billcode, goodscode, "number", "money");
--- Sums per goods and per partner (and goods) of a kind, read from these indexes alone in the order
+-- Sums per goods and per partner of a kind, read from these indexes alone in the order
 -- they are grouped by. The date stands behind the amounts on purpose: a period is then a condition
 -- checked in the index, never a reason to skip through it goods by goods and sort what it finds.
 create index if not exists ix_tbilldetail_kind_goods
     on tBillDetail (btype, goodscode, "number", "money", bdate, bsign, bdepot, price, inprice, billcode);
-create index if not exists ix_tbilldetail_kind_cust
-    on tBillDetail (btype, bcust, goodscode, "number", "money", bdate, billcode);
+create index if not exists ix_tbilldetail_kind_cust on tBillDetail (btype, bcust, "number", "money", bdate);
 
 -- A line takes its bill's head when it is written without it or moved to another bill; a head
 -- passes its changes on to its lines. The audit flag is not copied (an audit writes the head

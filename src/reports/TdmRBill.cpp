@@ -2,7 +2,6 @@
 
 #include "app/ListFilter.h"
 #include "bills/TdmBillType.h"
-#include "reports/ReportLines.h"
 
 namespace {
 const QString kDone = QStringLiteral("已完成");
@@ -104,16 +103,24 @@ QString TdmRBill::lineConditions(const BillReportFilter& f, QVariantList* params
     return sql;
 }
 
-QString TdmRBill::lineSource(const BillReportFilter& f)
+QString TdmRBill::lineSource(const BillReportFilter& f, Source source)
 {
-    // The lines with the copy of their bill's head they carry: sums read the line table alone (and
-    // the goods only when a goods name or model box is filled).
+    // Sums over years read the lines alone, with the copy of their bill's head they carry, in the
+    // order of an index on kind and goods or kind and partner. Sums that are sorted anyway (by
+    // partner and goods) read the heads of the period by date and their lines by number, which is
+    // quicker for a short period. The goods are joined only when a goods name or model box is filled.
     const bool goods = !f.goodsName.trimmed().isEmpty() || !f.goodsUnit.trimmed().isEmpty();
+    const QString goodsColumns = goods ? QStringLiteral(", g.goodsname, g.goodsunit") : QString();
+    const QString goodsJoin = goods ? QStringLiteral(" left join tGoods g on g.goodscode = d.goodscode") : QString();
+    if (source == Source::Heads)
+        return QStringLiteral("(select b.billtype, b.adddate, b.custname, b.depotname, b.\"user\", b.\"check\", "
+                              "d.goodscode, d.\"number\", d.\"money\"%1 from tBill b "
+                              "join tBillDetail d on d.billcode = b.billcode%2) x")
+            .arg(goodsColumns, goodsJoin);
     return QStringLiteral("(select d.btype as billtype, d.bdate as adddate, d.bcust as custname, "
                           "d.bdepot as depotname, d.buser as \"user\", d.billcode, "
                           "d.goodscode, d.\"number\", d.\"money\"%1 from tBillDetail d%2) x")
-        .arg(goods ? QStringLiteral(", g.goodsname, g.goodsunit") : QString(),
-            goods ? QStringLiteral(" left join tGoods g on g.goodscode = d.goodscode") : QString());
+        .arg(goodsColumns, goodsJoin);
 }
 
 QString TdmRBill::detailSql(const Kind& kind, const BillReportFilter& filter, QVariantList* params) const
@@ -211,7 +218,7 @@ QSqlQuery TdmRBill::open(const QString& word, View view, const BillReportFilter&
         *sumParams << billType;
         return QStringLiteral("select %1 as k, %2 as n, %3 as m from %4 where billtype = ?")
                    .arg(lineKey, numberSum(QStringLiteral("\"number\"")),
-                       m_db.round4(numberSum(QStringLiteral("\"money\""))), lineSource(filter))
+                       m_db.round4(numberSum(QStringLiteral("\"money\""))), lineSource(filter, Source::Lines))
             + lineConditions(filter, sumParams, true) + QStringLiteral(" group by ") + lineKey;
     };
     QVariantList sumParams;
@@ -303,23 +310,20 @@ QSqlQuery TdmRBill::openGoodsCount(const QString& mode, const BillReportFilter& 
     if (!m)
         throw DbError(QStringLiteral("没有这种报表：%1").arg(mode));
     const QString group = m->byUser ? QStringLiteral("\"user\"") : QStringLiteral("custname");
-    const QString in = QStringLiteral("case when k = ? then %1 else 0 end");
-    const QString qty = numberSum(in.arg(QStringLiteral("n")));
-    const QString amt = numberSum(in.arg(QStringLiteral("m")));
+    const QString in = QStringLiteral("case when billtype = ? then %1 else 0 end");
+    const QString qty = numberSum(in.arg(QStringLiteral("\"number\"")));
+    const QString amt = numberSum(in.arg(QStringLiteral("\"money\"")));
     // The placeholders in order: xqty, xamt, tqty, tamt, qty (in, back), amt (in, back), the kinds.
     QVariantList params { m->inType, m->inType, m->backType, m->backType, m->inType, m->backType, m->inType,
         m->backType, m->inType, m->backType };
-    // Summed per kind, partner (or operator) and goods from the lines alone, in the order of an index
-    // where there is one; the kinds then set side by side and the names joined after.
-    QString perKind = QStringLiteral("select billtype as k, %1 as grp, goodscode, sum(\"number\") as n, "
-                                     "sum(\"money\") as m from %2 where billtype in (?, ?) and %3")
-                          .arg(group, lineSource(filter), ReportLines::audited());
-    perKind += lineConditions(filter, &params, false);
-    perKind += QStringLiteral(" group by billtype, %1, goodscode").arg(group);
-    const QString sums = QStringLiteral("select grp, goodscode, %1 as xqty, %2 as xamt, %3 as tqty, %4 as tamt, "
-                                        "%1 - %3 as qty, %5 as amt from (%6) i group by grp, goodscode")
-                             .arg(qty, m_db.round4(amt), qty, m_db.round4(amt),
-                                 m_db.round4(amt + QStringLiteral(" - ") + amt), perKind);
+    // Summed per partner (or operator) and goods from the lines of the period's heads; the names
+    // joined after.
+    QString sums = QStringLiteral("select %1 as grp, goodscode, %2 as xqty, %3 as xamt, %4 as tqty, %5 as tamt, "
+                                  "%2 - %4 as qty, %6 as amt from %7 where billtype in (?, ?) and \"check\" <> 0")
+                       .arg(group, qty, m_db.round4(amt), qty, m_db.round4(amt),
+                           m_db.round4(amt + QStringLiteral(" - ") + amt), lineSource(filter, Source::Heads));
+    sums += lineConditions(filter, &params, false);
+    sums += QStringLiteral(" group by %1, goodscode").arg(group);
     const QString sql = QStringLiteral("select s.grp as %1, s.goodscode, g.goodsname, s.xqty, s.xamt, s.tqty, s.tamt, "
                                        "s.qty, s.amt from (%2) s left join tGoods g on g.goodscode = s.goodscode "
                                        "order by s.grp, s.goodscode")

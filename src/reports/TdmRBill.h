@@ -96,9 +96,10 @@ private:
     static Kind reportKind(const QString& word);
     QString detailSql(const Kind& kind, const BillReportFilter& filter, QVariantList* params) const;
     QString lineConditions(const BillReportFilter& f, QVariantList* params, bool depotAndSpec, bool dates = true) const;
-    // The lines with the head columns the sums need, joined to the goods only when a goods name or
-    // model box is filled: the sums read the two covering indexes and nothing else.
-    static QString lineSource(const BillReportFilter& f);
+    // The lines with the head columns the sums need, under the heads' names: from the lines' own
+    // copy of their head, or joined to the heads.
+    enum class Source { Lines, Heads };
+    static QString lineSource(const BillReportFilter& f, Source source);
 
     Database m_db;
 };
