@@ -2,6 +2,7 @@
 
 #include "app/ListFilter.h"
 #include "bills/TdmBillType.h"
+#include "reports/ReportLines.h"
 
 namespace {
 const QString kDone = QStringLiteral("已完成");
@@ -218,7 +219,8 @@ QSqlQuery TdmRBill::open(const QString& word, View view, const BillReportFilter&
         *sumParams << billType;
         return QStringLiteral("select %1 as k, %2 as n, %3 as m from %4 where billtype = ?")
                    .arg(lineKey, numberSum(QStringLiteral("\"number\"")),
-                       m_db.round4(numberSum(QStringLiteral("\"money\""))), lineSource(filter, Source::Lines))
+                       m_db.round4(numberSum(QStringLiteral("\"money\""))),
+                       lineSource(filter, ReportLines::isShort(filter.from, filter.to) ? Source::Heads : Source::Lines))
             + lineConditions(filter, sumParams, true) + QStringLiteral(" group by ") + lineKey;
     };
     QVariantList sumParams;

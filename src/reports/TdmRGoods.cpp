@@ -58,11 +58,12 @@ QSqlQuery TdmRGoods::openMovement(const GoodsReportFilter& filter) const
     const QString moved = QStringLiteral("case when btype <> '仓库调拨' and bdate %1 ? and %3 then %2 else 0 end");
     const QString perKind
         = QStringLiteral("select btype, goodscode, sum(case when bdate <= ? then \"number\" else 0 end) as qty, "
-                         "%1 as amt, sum(%2) as later, sum(%3) as within from tBillDetail "
+                         "%1 as amt, sum(%2) as later, sum(%3) as within from %4 l "
                          "where bdate >= ? group by btype, goodscode")
               .arg(m_db.round4(QStringLiteral("sum(case when bdate <= ? then \"money\" else 0 end)")),
                   moved.arg(QStringLiteral(">"), signedNumber, ReportLines::audited()),
-                  moved.arg(QStringLiteral("<="), signedNumber, ReportLines::audited()));
+                  moved.arg(QStringLiteral("<="), signedNumber, ReportLines::audited()),
+                  ReportLines::of(filter.from, filter.to));
     auto of = [](const QString& kind, const QString& column) {
         return QStringLiteral("sum(case when btype = '%1' then %2 else 0 end)").arg(kind, column);
     };

@@ -1,6 +1,7 @@
 #include "reports/TdmRJXC.h"
 
 #include "app/ListFilter.h"
+#include "reports/ReportLines.h"
 
 namespace {
 // A line's quantity or amount counted in the direction of its stock movement (returns against
@@ -27,7 +28,10 @@ QVariant toParam(const QDate& day)
 QSqlQuery TdmRJXC::openJXC(const GoodsReportFilter& filter, bool none) const
 {
     QVariantList params { fromParam(filter.from), toParam(filter.to) };
-    QString lines = QStringLiteral("bdate >= ? and bdate <= ? and (btype like '采购%' or btype like '销售%')");
+    // The kinds named so, taken from the kind table so that the lines are read kind by kind from the
+    // index, in the order they are grouped by.
+    QString lines = QStringLiteral("bdate >= ? and bdate <= ? and btype in (select \"name\" from tBillType "
+                                   "where \"name\" like '采购%' or \"name\" like '销售%')");
     const QString depot = filter.depot.trimmed();
     if (!depot.isEmpty()) {
         lines += QStringLiteral(" and bdepot = ?");
@@ -48,11 +52,11 @@ QSqlQuery TdmRJXC::openJXC(const GoodsReportFilter& filter, bool none) const
 
     // Each kind's lines summed per goods in one pass over the lines' copy of their head (kind, then
     // goods, from an index); purchases and sales then set side by side per goods.
-    const QString perKind
-        = QStringLiteral("select btype, goodscode, sum(%1) as n, %2 as m from tBillDetail "
-                         "where %3 group by btype, goodscode")
-              .arg(withSign(QStringLiteral("\"number\"")),
-                  m_db.round4(QStringLiteral("sum(%1)").arg(withSign(QStringLiteral("\"money\"")))), lines);
+    const QString perKind = QStringLiteral("select btype, goodscode, sum(%1) as n, %2 as m from %4 l "
+                                           "where %3 group by btype, goodscode")
+                                .arg(withSign(QStringLiteral("\"number\"")),
+                                    m_db.round4(QStringLiteral("sum(%1)").arg(withSign(QStringLiteral("\"money\"")))),
+                                    lines, ReportLines::of(filter.from, filter.to));
     auto ofKind = [](const QString& prefix, const QString& expr) {
         return QStringLiteral("case when btype like '%1%' then %2 else 0 end").arg(prefix, expr);
     };
@@ -75,7 +79,8 @@ QSqlQuery TdmRJXC::openJXC(const GoodsReportFilter& filter, bool none) const
 QSqlQuery TdmRJXC::openSaleTop(const GoodsReportFilter& filter, bool none) const
 {
     QVariantList params { fromParam(filter.from), toParam(filter.to) };
-    QString lines = QStringLiteral("bdate >= ? and bdate <= ? and btype like '销售%'");
+    QString lines = QStringLiteral(
+        "bdate >= ? and bdate <= ? and btype in (select \"name\" from tBillType where \"name\" like '销售%')");
     if (const QString code = filter.goodsCode.trimmed(); !code.isEmpty()) {
         lines += QStringLiteral(" and goodscode = ?");
         params << code;
@@ -102,13 +107,14 @@ QSqlQuery TdmRJXC::openSaleTop(const GoodsReportFilter& filter, bool none) const
         "select t.*, case when t.tmon = 0 then 0 else %1 end as h from ("
         "select s.goodscode, g.goodsname, g.goodsunit, g.units, s.tnum, s.tmon, s.tinprice, %2 as tgain from ("
         "select goodscode, sum(n) as tnum, %3 as tmon, %4 as tinprice from ("
-        "select btype, goodscode, sum(%5) as n, %6 as m, %7 as c from tBillDetail "
+        "select btype, goodscode, sum(%5) as n, %6 as m, %7 as c from %10 l "
         "where %8 group by btype, goodscode) k group by goodscode) s "
         "left join tGoods g on g.goodscode = s.goodscode where %9) t) r "
         "order by r.tnum, r.goodscode")
                             .arg(hundredths, m_db.round4(QStringLiteral("s.tmon - s.tinprice")),
                                 m_db.round4(QStringLiteral("sum(m)")), m_db.round4(QStringLiteral("sum(c)")), sold,
                                 m_db.round4(QStringLiteral("sum(%1)").arg(againstSign(QStringLiteral("\"money\"")))),
-                                m_db.round4(QStringLiteral("sum(%1 * coalesce(inprice, 0))").arg(sold)), lines, where);
+                                m_db.round4(QStringLiteral("sum(%1 * coalesce(inprice, 0))").arg(sold)), lines, where,
+                                ReportLines::of(filter.from, filter.to));
     return OpenSql(m_db, sql, params);
 }

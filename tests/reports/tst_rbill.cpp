@@ -251,6 +251,17 @@ private slots:
             QTest::addRow("%s by partner", w) << word << V::ByPartner << all;
             QTest::addRow("%s by goods", w) << word << V::ByGoods << all;
             QTest::addRow("%s by operator", w) << word << V::ByUser << all;
+            // A long period is summed from the lines alone, a short one from the heads of the period.
+            BillReportFilter years = all;
+            years.from = QDate(2022, 1, 1);
+            years.to = QDate(2025, 12, 31);
+            QTest::addRow("%s by partner, years", w) << word << V::ByPartner << years;
+            QTest::addRow("%s by goods, years", w) << word << V::ByGoods << years;
+            QTest::addRow("%s by operator, years", w) << word << V::ByUser << years;
+            years.depot = QStringLiteral("主仓");
+            years.user = QStringLiteral("张三");
+            years.partner = QStringLiteral("甲");
+            QTest::addRow("%s by goods, years, boxes", w) << word << V::ByGoods << years;
         }
         const QString buy = QStringLiteral("采购");
         const QString sale = QStringLiteral("销售");
