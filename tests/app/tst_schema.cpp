@@ -1,5 +1,6 @@
 #include "TestDb.h"
 #include "app/DbError.h"
+#include "app/Schema.h"
 #include "app/Sql.h"
 
 #include <QDate>
@@ -276,6 +277,26 @@ private slots:
 
     // Stock from vCount follows what audit posts: receipts, issues, both sides of a transfer,
     // products and their materials; unaudited bills and orders move nothing.
+    // A script splits at the semicolons that end statements: not inside quotes, comments, $$
+    // bodies or the body of a SQLite trigger.
+    void scriptStatements()
+    {
+        const QString script = QStringLiteral(
+            "create table a (x text); -- a; comment\n"
+            "insert into a values ('x;y');\n"
+            "create trigger t after insert on a when new.x is null\nbegin\n"
+            "    update a set x = 'e;nd' where rowid = new.rowid;\n    delete from a where x = '';\nend;\n"
+            "create function f() returns trigger language plpgsql as $$ begin return new; end $$;\n"
+            "create index if not exists i on a (x)");
+        const QStringList parts = Schema::SplitStatements(script);
+        QCOMPARE(parts.size(), 5);
+        QVERIFY(parts[2].startsWith(QStringLiteral("create trigger t")));
+        QVERIFY(parts[2].endsWith(QStringLiteral("end")));
+        QVERIFY(parts[2].contains(QStringLiteral("delete from a")));
+        QVERIFY(parts[3].endsWith(QStringLiteral("end $$")));
+        QCOMPARE(parts[4], QStringLiteral("create index if not exists i on a (x)"));
+    }
+
     // Every line carries its bill's head, however the two were written: lines after the head or
     // before it, a head edited or audited, a line moved to another bill, a bill renumbered.
     void lineHeadsFollowTheirBill()
