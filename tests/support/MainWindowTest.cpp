@@ -7,7 +7,7 @@
 #include <QDir>
 #include <QtTest>
 
-void MainWindowTest::openMainWindow()
+void MainWindowTest::openMainWindow(const QString& user)
 {
     m_t = std::make_unique<TestDb>();
     m_ini = std::make_unique<IniFile>(QDir(m_t->programFolder()).filePath(QStringLiteral("Config.ini")));
@@ -16,7 +16,7 @@ void MainWindowTest::openMainWindow()
     s.db = m_t->db();
     s.config = m_ini.get();
     s.programFolder = m_t->programFolder();
-    s.userName = QStringLiteral("admin");
+    s.userName = user;
     s.showMoney = true;
     m_p = std::make_unique<ScriptedPrompter>();
     m_main = std::make_unique<TFrmMain>();

@@ -12,12 +12,12 @@
 #include <memory>
 
 // What most window tests set up before each test: a new database with its program folder and a
-// Config.ini that skips the company dialog, an admin session with the money right, a scripted
-// prompter and the main window with its commands. A test class derives from it, calls
-// openMainWindow() in init() and closeMainWindow() in cleanup().
+// Config.ini that skips the company dialog, a session (admin unless told another user) with the
+// money right, a scripted prompter and the main window with its commands. A test class derives
+// from it, calls openMainWindow() in init() (or in the test) and closeMainWindow() in cleanup().
 class MainWindowTest : public QObject {
 protected:
-    void openMainWindow();
+    void openMainWindow(const QString& user = QStringLiteral("admin"));
     // Closes what is open and tears the set-up down; first fails the test on a message nobody
     // expected or on an answer scripted but never asked for, unless told not to.
     void closeMainWindow(bool checkPrompts = true);

@@ -1,56 +1,22 @@
-#include "ScriptedPrompter.h"
-#include "TestDb.h"
+#include "MainWindowTest.h"
 #include "WindowTest.h"
-#include "app/IniFile.h"
-#include "app/Session.h"
-#include "app/ui/FindAction.h"
-#include "app/ui/TFrmMain.h"
-#include "app/ui/WindowHost.h"
 #include "bills/TdmInOut.h"
 #include "bills/ui/TFrmCheckDepot.h"
 
-#include <QDir>
 #include <QLabel>
-#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QtTest>
-#include <memory>
-
-using WindowTest::closeAll;
 
 // The stock repair window through its command: the count, admin only, the warning about cost
 // adjustments, the repair itself and its closing message.
-class TestCheckDepotWindow : public QObject {
+class TestCheckDepotWindow : public MainWindowTest {
     Q_OBJECT
 
-    std::unique_ptr<TestDb> m_t;
-    std::unique_ptr<IniFile> m_ini;
-    std::unique_ptr<ScriptedPrompter> m_p;
-    std::unique_ptr<TFrmMain> m_main;
-
-    const Database& db() const { return m_t->db(); }
-    TFrmCheckDepot* open()
-    {
-        QPointer<QDialog> before = WindowHost::lastOpened();
-        if (!RunAction(QStringLiteral("SCheckDepot")))
-            qFatal("command did not run");
-        QDialog* d = WindowHost::lastOpened();
-        return d == before.data() ? nullptr : qobject_cast<TFrmCheckDepot*>(d);
-    }
+    TFrmCheckDepot* open() { return run<TFrmCheckDepot>(QStringLiteral("SCheckDepot")); }
     void start(const QString& user)
     {
-        m_t = std::make_unique<TestDb>();
-        m_ini = std::make_unique<IniFile>(QDir(m_t->programFolder()).filePath(QStringLiteral("Config.ini")));
-        m_ini->writeInteger(QStringLiteral("Config"), QStringLiteral("ShowCompany"), 0);
-        Session& s = Session::current();
-        s.db = m_t->db();
-        s.config = m_ini.get();
-        s.programFolder = m_t->programFolder();
-        s.userName = user;
-        s.showMoney = true;
-        m_p = std::make_unique<ScriptedPrompter>();
-        m_main = std::make_unique<TFrmMain>();
+        openMainWindow(user);
         ExecSql(db(), QStringLiteral("insert into tGoods (goodscode, goodsname) values ('G1', 'G1')"));
         for (const char* code : { "B1", "B2" }) {
             ExecSql(db(),
@@ -69,17 +35,7 @@ class TestCheckDepotWindow : public QObject {
 private slots:
     void initTestCase() { WindowHost::setNonBlocking(true); }
 
-    void cleanup()
-    {
-        QVERIFY2(m_p->unexpected.isEmpty(), qPrintable(m_p->unexpected.join(u'\n')));
-        QCOMPARE(m_p->pendingAnswers(), 0);
-        closeAll();
-        m_main.reset();
-        m_p.reset();
-        Session::current() = Session();
-        m_ini.reset();
-        m_t.reset();
-    }
+    void cleanup() { closeMainWindow(); }
 
     void adminRepairs()
     {
