@@ -104,24 +104,16 @@ QString TdmRBill::lineConditions(const BillReportFilter& f, QVariantList* params
     return sql;
 }
 
-QString TdmRBill::lineSource(const BillReportFilter& f, Source source)
+QString TdmRBill::lineSource(const BillReportFilter& f, const QString& lines)
 {
-    // Sums over years read the lines alone, with the copy of their bill's head they carry, in the
-    // order of an index on kind and goods or kind and partner. Sums that are sorted anyway (by
-    // partner and goods) read the heads of the period by date and their lines by number, which is
-    // quicker for a short period. The goods are joined only when a goods name or model box is filled.
+    // The lines (as ReportLines gives them) under the heads' names, joined to the goods only when a
+    // goods name or model box is filled.
     const bool goods = !f.goodsName.trimmed().isEmpty() || !f.goodsUnit.trimmed().isEmpty();
-    const QString goodsColumns = goods ? QStringLiteral(", g.goodsname, g.goodsunit") : QString();
-    const QString goodsJoin = goods ? QStringLiteral(" left join tGoods g on g.goodscode = d.goodscode") : QString();
-    if (source == Source::Heads)
-        return QStringLiteral("(select b.billtype, b.adddate, b.custname, b.depotname, b.\"user\", b.\"check\", "
-                              "d.goodscode, d.\"number\", d.\"money\"%1 from tBill b "
-                              "join tBillDetail d on d.billcode = b.billcode%2) x")
-            .arg(goodsColumns, goodsJoin);
     return QStringLiteral("(select d.btype as billtype, d.bdate as adddate, d.bcust as custname, "
                           "d.bdepot as depotname, d.buser as \"user\", d.billcode, "
-                          "d.goodscode, d.\"number\", d.\"money\"%1 from tBillDetail d%2) x")
-        .arg(goodsColumns, goodsJoin);
+                          "d.goodscode, d.\"number\", d.\"money\"%1 from %2 d%3) x")
+        .arg(goods ? QStringLiteral(", g.goodsname, g.goodsunit") : QString(), lines,
+            goods ? QStringLiteral(" left join tGoods g on g.goodscode = d.goodscode") : QString());
 }
 
 QString TdmRBill::detailSql(const Kind& kind, const BillReportFilter& filter, QVariantList* params) const
@@ -220,7 +212,7 @@ QSqlQuery TdmRBill::open(const QString& word, View view, const BillReportFilter&
         return QStringLiteral("select %1 as k, %2 as n, %3 as m from %4 where billtype = ?")
                    .arg(lineKey, numberSum(QStringLiteral("\"number\"")),
                        m_db.round4(numberSum(QStringLiteral("\"money\""))),
-                       lineSource(filter, ReportLines::isShort(filter.from, filter.to) ? Source::Heads : Source::Lines))
+                       lineSource(filter, ReportLines::of(filter.from, filter.to)))
             + lineConditions(filter, sumParams, true) + QStringLiteral(" group by ") + lineKey;
     };
     QVariantList sumParams;
@@ -320,10 +312,11 @@ QSqlQuery TdmRBill::openGoodsCount(const QString& mode, const BillReportFilter& 
         m->backType, m->inType, m->backType };
     // Summed per partner (or operator) and goods from the lines of the period's heads; the names
     // joined after.
-    QString sums = QStringLiteral("select %1 as grp, goodscode, %2 as xqty, %3 as xamt, %4 as tqty, %5 as tamt, "
-                                  "%2 - %4 as qty, %6 as amt from %7 where billtype in (?, ?) and \"check\" <> 0")
-                       .arg(group, qty, m_db.round4(amt), qty, m_db.round4(amt),
-                           m_db.round4(amt + QStringLiteral(" - ") + amt), lineSource(filter, Source::Heads));
+    QString sums
+        = QStringLiteral("select %1 as grp, goodscode, %2 as xqty, %3 as xamt, %4 as tqty, %5 as tamt, "
+                         "%2 - %4 as qty, %6 as amt from %7 where billtype in (?, ?) and %8")
+              .arg(group, qty, m_db.round4(amt), qty, m_db.round4(amt), m_db.round4(amt + QStringLiteral(" - ") + amt),
+                  lineSource(filter, ReportLines::heads()), ReportLines::audited());
     sums += lineConditions(filter, &params, false);
     sums += QStringLiteral(" group by %1, goodscode").arg(group);
     const QString sql = QStringLiteral("select s.grp as %1, s.goodscode, g.goodsname, s.xqty, s.xamt, s.tqty, s.tamt, "

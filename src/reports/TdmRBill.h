@@ -96,10 +96,9 @@ private:
     static Kind reportKind(const QString& word);
     QString detailSql(const Kind& kind, const BillReportFilter& filter, QVariantList* params) const;
     QString lineConditions(const BillReportFilter& f, QVariantList* params, bool depotAndSpec, bool dates = true) const;
-    // The lines with the head columns the sums need, under the heads' names: from the lines' own
-    // copy of their head, or joined to the heads.
-    enum class Source { Lines, Heads };
-    static QString lineSource(const BillReportFilter& f, Source source);
+    // The lines (from the line table or from the heads, as ReportLines gives them) with the head
+    // columns the sums need under the heads' names.
+    static QString lineSource(const BillReportFilter& f, const QString& lines);
 
     Database m_db;
 };
